@@ -1,5 +1,5 @@
 #pragma once
-#include "core/new_qso_row.h"
+#include "core/qso/new_qso_row.h"
 
 #include <QColor>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
-#include "core/grid_background_save.h"
-#include "core/log_book_chooser.h"
+#include "core/grid/grid_background_save.h"
+#include "core/logbook/log_book_chooser.h"
 #include "platform/clickable_image.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"

@@ -1,6 +1,6 @@
 // The data window's prefix lookup on the user-interface thread, where it lets
 // pending events through once per found entity, against the plain table lookup.
-#include "core/data_window.h"
+#include "core/geo/data_window.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 

@@ -1,6 +1,6 @@
 // Open, save, background save and sort of a 100 000-QSO log.
 #include "app/main_window.h"
-#include "core/grid_background_save.h"
+#include "core/grid/grid_background_save.h"
 #include "platform/string_grid.h"
 #include "platform/worker.h"
 

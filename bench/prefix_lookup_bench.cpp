@@ -1,9 +1,9 @@
 // Prefix lookups on the shipped dxfile.dat, the load of the three tables, and
 // the geodesic routines.
-#include "core/cb_divisions.h"
-#include "core/dx_cluster_list.h"
-#include "core/geography.h"
-#include "core/prefix_table.h"
+#include "core/geo/cb_divisions.h"
+#include "core/geo/dx_cluster_list.h"
+#include "core/geo/geography.h"
+#include "core/geo/prefix_table.h"
 #include "platform/text_decode.h"
 
 #include <benchmark/benchmark.h>

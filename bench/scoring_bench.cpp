@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "core/scoring.h"
+#include "core/logbook/scoring.h"
 #include "platform/dialogs.h"
 #include "platform/grid_model.h"
 #include "platform/paths.h"

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "core/qso_outlets.h"
+#include "core/qso/qso_outlets.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "platform/worker.h"

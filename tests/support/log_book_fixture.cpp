@@ -1,8 +1,8 @@
 #include "log_book_fixture.h"
 
 #include "app/main_window.h"
-#include "core/log_book_chooser.h"
-#include "core/log_book_window.h"
+#include "core/logbook/log_book_chooser.h"
+#include "core/logbook/log_book_window.h"
 #include "platform/string_grid.h"
 #include "platform/text_file.h"
 

@@ -1,0 +1,81 @@
+#include "app/main_window.h"
+
+#include "core/grid/grid_file.h"
+#include "core/grid/grid_save_turn.h"
+#include "platform/dialogs.h"
+#include "platform/status_bar.h"
+#include "platform/string_grid.h"
+#include "platform/text_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+// One message per run of failed saves; the status panel tells every one.
+bool g_saveFailing = false;
+}
+
+bool TForm1::SaveStringGrid(TStringGrid *grid, const QString &fileName)
+{
+    if (fileName.isEmpty() || !grid)
+        return false;
+    GridSaveTurn turn(fileName);
+    QList<int> widths;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        widths << grid->ColWidths(c);
+    const QByteArray bytes = encodeGridFile(*grid->Model(), widths);
+    turn.wait();
+    QString error;
+    const bool ok = writeFileAtomic(fileName, bytes, &error);
+    resultadoGuardado(fileName, ok, error);
+    return ok;
+}
+
+void TForm1::resultadoGuardado(const QString &path, bool ok, const QString &error)
+{
+    if (ok) {
+        g_saveFailing = false;
+        return;
+    }
+    StatusBar1->SetPanel(5, "Error guardando el log");
+    if (g_saveFailing)
+        return;
+    g_saveFailing = true;
+    Dialogs::error("No se ha podido guardar el log " + path + ": " + error);
+}
+
+bool TForm1::LoadStringGrid(TStringGrid *grid, const QString &fileName, QString *error)
+{
+    GridFileData data;
+    {
+        // A save of this file still under way finishes first.
+        GridSaveTurn turn(fileName);
+        turn.wait();
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = f.errorString();
+            return false;
+        }
+        if (!decodeGridFile(f.readAll(), data, error)) {
+            Dialogs::showMessage("Este log contiene errores...");
+            return false;
+        }
+    }
+    GridModel *model = grid->Model();
+    model->BeginUpdate();
+    grid->SetColCount(data.cols);
+    grid->SetRowCount(data.rows);
+    QList<QStringView> cells(data.cols);
+    for (int r = 0; r < data.rows; ++r) {
+        for (int c = 0; c < data.cols; ++c)
+            cells[c] = data.cell(c, r);
+        model->SetRowCells(r, cells);
+    }
+    model->SetFixedRows(1);
+    model->EndUpdate();
+    for (int c = 0; c < data.cols; ++c)
+        grid->SetColWidths(c, data.widths[c]);
+    QCoreApplication::processEvents();
+    return true;
+}

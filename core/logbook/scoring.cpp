@@ -1,0 +1,280 @@
+#include "core/logbook/scoring.h"
+
+#include <QSet>
+
+namespace scoring {
+
+namespace {
+
+// Optional leading blanks, an optional sign, then digits only.
+bool readWhole(QStringView text, int *value)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    const QStringView rest = text.mid(i);
+    qsizetype digits = 0;
+    for (qsizetype j = 0; j < rest.size(); ++j) {
+        const QChar c = rest[j];
+        if (j == 0 && (c == u'+' || c == u'-'))
+            continue;
+        if (c < u'0' || c > u'9')
+            return false;
+        ++digits;
+    }
+    if (digits == 0)
+        return false;
+    bool ok = false;
+    const int v = rest.toInt(&ok);
+    if (value)
+        *value = ok ? v : 0;
+    return ok;
+}
+
+bool isAsciiDigit(QChar c, char from = '0')
+{
+    return c >= QChar(from) && c <= u'9';
+}
+
+bool isUsDistrict(const QString &call) // "W" and a digit
+{
+    return call.size() >= 2 && call[0] == u'W' && isAsciiDigit(call[1]);
+}
+
+bool isDxDistrict(const QString &call) // "VK", "VE" or "JA" and a digit
+{
+    if (call.size() < 3 || !isAsciiDigit(call[2]))
+        return false;
+    const QStringView p = QStringView(call).left(2);
+    return p == u"VK" || p == u"VE" || p == u"JA";
+}
+
+bool isSpanishDistrict(const QString &call) // a Spanish prefix and a digit 1-9
+{
+    if (call.size() < 3 || !isAsciiDigit(call[2], '1'))
+        return false;
+    static const QStringList prefixes{"EA", "EB", "EC", "EH", "EG", "ED", "AO", "AM"};
+    return prefixes.contains(call.left(2));
+}
+
+QString key(const QString &a, const QString &b)
+{
+    return a + QChar(0x1f) + b;
+}
+
+QString key(const QString &a, const QString &b, const QString &c)
+{
+    return a + QChar(0x1f) + b + QChar(0x1f) + c;
+}
+
+// The keys one row offers to the QSOs before it.
+struct RowKeys
+{
+    QSet<QString> entity, registration, points, district2, district3, spanishDistrict;
+
+    void add(const Qso &q)
+    {
+        entity.insert(key(q.entity, q.band));
+        registration.insert(key(damematri(q.report), q.band));
+        points.insert(key(q.call, q.date, q.band));
+        district2.insert(key(q.call.left(2), q.band));
+        district3.insert(key(q.call.left(3), q.band));
+        spanishDistrict.insert(key(q.call.mid(2, 1), q.band));
+    }
+};
+
+// The blocks of one QSO, `later(kind, key)` telling whether a later row has the key.
+template<class Later>
+BlockValues blocks(const QString &indi, const QString &banda, const QString &fecha, const QString &matricula,
+                   const QString &entity, const Params &p, Later later)
+{
+    BlockValues v;
+    const bool spanish = isSpanish(entity);
+    if (p.multidx != u"0")
+        v.entity = later(0, key(entity, banda)) ? 0 : wholeNumber(p.multidx);
+    if (p.multimatricula != u"0")
+        v.registration = spanish && !later(1, key(matricula, banda)) ? wholeNumber(p.multimatricula) : 0;
+    v.points = later(2, key(indi, fecha, banda)) ? 0 : wholeNumber(spanish ? p.puntosea : p.puntosdx);
+    if (p.distritos == 1) {
+        if (isUsDistrict(indi))
+            v.districts = later(3, key(indi.left(2), banda)) ? 0 : wholeNumber(p.multidx);
+        else if (isDxDistrict(indi))
+            v.districts = later(4, key(indi.left(3), banda)) ? 0 : wholeNumber(p.multidx);
+        else
+            v.districts = 0;
+    }
+    if (p.distritosea == 1) {
+        if (isSpanishDistrict(indi))
+            v.spanishDistricts = later(5, key(indi.mid(2, 1), banda)) ? 0 : wholeNumber(p.multiea);
+        else
+            v.spanishDistricts = 0;
+    }
+    return v;
+}
+
+} // namespace
+
+QString damematri(const QString &dato)
+{
+    if (dato.isEmpty())
+        return QString();
+    return readWhole(QStringView(dato).left(3), nullptr) ? dato.mid(4) : dato.mid(3);
+}
+
+int wholeNumber(const QString &text)
+{
+    int v = 0;
+    return readWhole(text, &v) ? v : 0;
+}
+
+bool isSpanish(const QString &entity)
+{
+    return entity == u"EA" || entity == u"EA6" || entity == u"EA8" || entity == u"EA9";
+}
+
+ScoreSheet::ScoreSheet()
+{
+    m_cells[0] = {QStringLiteral("B"), QStringLiteral("P"), QStringLiteral("M")};
+    m_cells[8] = {QStringLiteral("T"), QStringLiteral("0"), QStringLiteral("0")};
+}
+
+void ScoreSheet::book(const QString &band, int k, int v)
+{
+    for (int c = 1; c <= 8; ++c) {
+        if (m_cells[c][0] == band) {
+            QString &cell = m_cells[c][k];
+            if (cell.isEmpty())
+                cell = QStringLiteral("0");
+            cell = QString::number(v + wholeNumber(cell));
+            return;
+        }
+    }
+    for (int c = 1; c <= 9; ++c) {
+        if (m_cells[c][0].isEmpty()) {
+            m_cells[c][0] = band;
+            m_cells[c][k] = QString::number(v);
+            return;
+        }
+    }
+}
+
+void ScoreSheet::sumapuntos()
+{
+    int total = 0;
+    for (int c = 1; c <= 7; ++c)
+        total += wholeNumber(m_cells[c][1]);
+    m_cells[8][1] = QString::number(total);
+}
+
+void ScoreSheet::sumamultiplicador()
+{
+    int total = 0;
+    for (int c = 1; c <= 7; ++c)
+        total += wholeNumber(m_cells[c][2]);
+    m_cells[8][2] = QString::number(total);
+}
+
+void ScoreSheet::apply(const QString &band, const BlockValues &v)
+{
+    const auto multiplier = [&](const std::optional<int> &value) {
+        if (value) {
+            book(band, 2, *value);
+            sumamultiplicador();
+        }
+    };
+    multiplier(v.entity);
+    multiplier(v.registration);
+    book(band, 1, v.points);
+    sumapuntos();
+    multiplier(v.districts);
+    multiplier(v.spanishDistricts);
+    for (int c = 1; c <= 7; ++c) {
+        if (m_cells[c][1] == u"0")
+            m_cells[c] = {};
+    }
+}
+
+void ScoreSheet::zeroForRescoring()
+{
+    for (int c = 1; c <= 8; ++c) {
+        if (!m_cells[c][0].isEmpty()) {
+            m_cells[c][1] = QStringLiteral("0");
+            m_cells[c][2] = QStringLiteral("0");
+        }
+    }
+}
+
+QString ScoreSheet::label() const
+{
+    const qint64 score = qint64(wholeNumber(m_cells[8][1])) * wholeNumber(m_cells[8][2]);
+    return QStringLiteral("PUNTOS: ") + QString::number(score);
+}
+
+BlockValues blocksByScan(const QList<Qso> &rows, int inicio, const QString &indi, const QString &banda,
+                         const QString &fecha, const QString &matricula, const QString &entity,
+                         const Params &params)
+{
+    // Row r of the grid is rows[r - 1]; the later rows are r + 1 up to the last.
+    // The marker row has no row after it, so nothing of it ever counts.
+    const auto later = [&](int kind, const QString &wanted) {
+        if (inicio >= rows.size())
+            return true;
+        for (qsizetype i = rows.size() - 1; i >= inicio; --i) {
+            const Qso &q = rows[i];
+            QString k;
+            switch (kind) {
+            case 0: k = key(q.entity, q.band); break;
+            case 1: k = key(damematri(q.report), q.band); break;
+            case 2: k = key(q.call, q.date, q.band); break;
+            case 3: k = key(q.call.left(2), q.band); break;
+            case 4: k = key(q.call.left(3), q.band); break;
+            default: k = key(q.call.mid(2, 1), q.band); break;
+            }
+            if (k == wanted)
+                return true;
+        }
+        return false;
+    };
+    return blocks(indi, banda, fecha, matricula, entity, params, later);
+}
+
+ScoreSheet rescore(const ScoreSheet &start, const QList<Qso> &rows, const EntityLookup &lookup,
+                   const Params &params)
+{
+    const qsizetype qsos = rows.isEmpty() ? 0 : rows.size() - 1; // the last row is the marker row
+    std::vector<std::optional<BlockValues>> values(static_cast<size_t>(qsos));
+    RowKeys seen;
+    if (!rows.isEmpty())
+        seen.add(rows.last());
+    for (qsizetype i = qsos - 1; i >= 0; --i) {
+        const Qso &q = rows[i];
+        if (const std::optional<QString> entity = lookup(q.call)) {
+            const auto later = [&seen](int kind, const QString &wanted) {
+                const QSet<QString> *sets[] = {&seen.entity,    &seen.registration, &seen.points,
+                                               &seen.district2, &seen.district3,    &seen.spanishDistrict};
+                return sets[kind]->contains(wanted);
+            };
+            values[size_t(i)] = blocks(q.call, q.band, q.date, damematri(q.report), *entity, params, later);
+        }
+        seen.add(q);
+    }
+    ScoreSheet sheet = start;
+    sheet.zeroForRescoring();
+    for (qsizetype i = 0; i < qsos; ++i) {
+        if (values[size_t(i)])
+            sheet.apply(rows[i].band, *values[size_t(i)]);
+    }
+    // The marker row books only zeros, but still frees the columns left with
+    // 0 points: a log whose last QSO went keeps no stale band.
+    if (!rows.isEmpty()) {
+        const Qso &marker = rows.last();
+        if (const std::optional<QString> entity = lookup(marker.call)) {
+            const auto never = [](int, const QString &) { return true; };
+            sheet.apply(marker.band, blocks(marker.call, marker.band, marker.date, damematri(marker.report), *entity,
+                                            params, never));
+        }
+    }
+    return sheet;
+}
+
+} // namespace scoring

@@ -1,0 +1,16 @@
+#include "core/qso/comment_cell.h"
+
+#include <QRegularExpression>
+
+QString comentarioACelda(const QString &texto)
+{
+    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
+    QString celda = texto;
+    return celda.replace(saltos, QStringLiteral("\\n"));
+}
+
+QString celdaAComentario(const QString &celda)
+{
+    QString texto = celda;
+    return texto.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "core/geo/prefix_table.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class GridModel;
+
+// What one "Añadir QSO" takes, captured when the add is requested: the entry
+// panel, the pending record fields and the digital-mode contact boxes.
+struct QsoEntrada
+{
+    QString indicativo;
+    QString fecha;    // "yyyy/mm/dd", the row's own date
+    QString hora;     // "hh:nn", the row's own time
+    QDateTime momento; // the same date and time, UTC
+    QString banda;
+    QString modo;
+    QString operador;
+    QString frecuencia; // as typed or received
+    QString enviado;    // sent report box
+    QString recibido;   // received report box
+    QString enviadoRegistro;  // sent report of a received record (taken as it is)
+    QString recibidoRegistro; // received report of a received record
+    bool conIntercambio = false; // exchange box enabled
+    QString intercambioRecibido; // exchange box, padded
+    QString locator;
+    QString comentario;
+    bool desdeDigital = false;
+    QString nombre, ciudad, pais;
+};
+
+// Highest numeric serial among the QSO rows; 0 when there is none.
+int serialMasAlto(const GridModel &grid);
+// Five digits with leading zeros ("00042").
+QString textoSerial(int serial);
+// A whole number of one or two digits padded to three ("7" -> "007"); other text unchanged.
+QString rellenaIntercambio(const QString &texto);
+// The exchange this station sends: the QSO's serial for "numeral", else the log book's text.
+QString intercambioEnviado(const QString &intercambio, int serial);
+
+// The 30 cells of the new QSO row.
+QStringList filaNueva(const QsoEntrada &e, int serial, const QString &intercambio, const datosindi &d);

@@ -1,7 +1,0 @@
-#include "core/qso_outlets.h"
-
-QsoOutlets &qsoOutlets()
-{
-    static QsoOutlets outlets;
-    return outlets;
-}

@@ -1,0 +1,126 @@
+#include "core/grid/grid_file.h"
+
+#include "platform/text_decode.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile f(KJZ_TEST_FIXTURES "/core/grid/" + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Loads decoded data into a model the way the grid does.
+void fill(GridModel &grid, const GridFileData &data)
+{
+    grid.SetColCount(data.cols);
+    grid.SetRowCount(data.rows);
+    for (int r = 0; r < data.rows; ++r)
+        for (int c = 0; c < data.cols; ++c)
+            grid.SetCells(c, r, data.cell(c, r).toString());
+}
+
+TEST(GridFile, SmallFileRoundTripsByteForByte)
+{
+    const QByteArray bytes = fixture("small.grd");
+    ASSERT_FALSE(bytes.isEmpty());
+    GridFileData data;
+    ASSERT_TRUE(decodeGridFile(bytes, data));
+    EXPECT_EQ(data.cols, 3);
+    EXPECT_EQ(data.rows, 4);
+    EXPECT_EQ(data.widths, (QList<int>{60, -1, 0}));
+    EXPECT_EQ(data.cell(1, 2), QString::fromUtf8("F5€?"));
+    EXPECT_EQ(data.cell(2, 1), QString::fromUtf8("José Ñandú"));
+    EXPECT_EQ(data.cell(0, 3), QString(">>"));
+    EXPECT_EQ(data.cell(1, 3), QString());
+    GridModel grid;
+    fill(grid, data);
+    EXPECT_EQ(encodeGridFile(grid, data.widths), bytes);
+    EXPECT_EQ(encodeGridFile(grid.TakeSnapshot(), data.widths), bytes);
+}
+
+TEST(GridFile, TwoQsoLogHas153LinesAndReadsBackTheSame)
+{
+    GridModel grid(30, 4);
+    QList<int> widths;
+    for (int c = 0; c < 30; ++c) {
+        widths << (c == 13 ? -1 : 40 + c);
+        grid.SetCells(c, 0, "H" + QString::number(c));
+        grid.SetCells(c, 1, c % 3 ? "a" + QString::number(c) : QString());
+        grid.SetCells(c, 2, "b" + QString::number(c));
+    }
+    grid.SetCells(0, 3, ">>");
+    grid.SetCells(19, 1, QString::fromUtf8("Ωmega 日本")); // outside Windows-1252
+    const QByteArray bytes = encodeGridFile(grid, widths);
+    EXPECT_EQ(bytes.count("\r\n"), 153);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_TRUE(bytes.startsWith("30\r\n4\r\n29\r\n40\r\n"));
+
+    GridFileData data;
+    ASSERT_TRUE(decodeGridFile(bytes, data));
+    EXPECT_EQ(data.widths, widths);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 30; ++c) {
+            const QString expected = (c == 19 && r == 1) ? QString("?mega ??") : grid.Cells(c, r);
+            EXPECT_EQ(data.cell(c, r), expected) << c << "," << r;
+        }
+    }
+}
+
+TEST(GridFile, LineBreaksAndControlCharactersNeverShiftCells)
+{
+    GridModel grid(30, 3);
+    grid.SetCells(27, 1, "uno\r\ndos\rtres\ncuatro");
+    grid.SetCells(1, 1, "EA1\r\nABC");
+    grid.SetCells(19, 1, "Jo\tse\x01");
+    GridFileData data;
+    ASSERT_TRUE(decodeGridFile(encodeGridFile(grid, {}), data));
+    EXPECT_EQ(data.rows, 3);
+    EXPECT_EQ(data.cell(27, 1), QString("uno\\ndos\\ntres\\ncuatro"));
+    EXPECT_EQ(data.cell(1, 1), QString("EA1 ABC"));
+    EXPECT_EQ(data.cell(19, 1), QString("Jose"));
+    EXPECT_EQ(data.cell(28, 1), QString());
+}
+
+TEST(GridFile, DamagedFilesAreRefused)
+{
+    const auto file = [](QStringList lines) { return encodeCp1252(lines.join("\r\n") + "\r\n"); };
+    const QStringList good{"2", "2", "1", "10", "20", "a", "b", "c", "d"};
+    GridFileData data;
+    ASSERT_TRUE(decodeGridFile(file(good), data));
+
+    struct Case { const char *what; QByteArray bytes; };
+    QStringList oneRow = good;
+    oneRow[1] = "1";
+    QStringList oneCol = good;
+    oneCol[0] = "1";
+    oneCol[2] = "0";
+    QStringList wrongLast = good;
+    wrongLast[2] = "2";
+    QStringList tooWide{"65", "2", "64"};
+    QStringList huge = good;
+    huge[1] = "2000000000";
+    QStringList notNumber = good;
+    notNumber[3] = "ancho";
+    QStringList negativeRows = good;
+    negativeRows[1] = "-5";
+    const Case cases[] = {
+        {"one row", file(oneRow)},
+        {"one column", file(oneCol)},
+        {"line 3 not columns - 1", file(wrongLast)},
+        {"too many columns", file(tooWide)},
+        {"huge row count", file(huge)},
+        {"width not a number", file(notNumber)},
+        {"negative rows", file(negativeRows)},
+        {"last cell cut off", file(good).chopped(2)},
+        {"cells missing", file(good.mid(0, 7))},
+        {"empty file", QByteArray()},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(decodeGridFile(c.bytes, data)) << c.what;
+}
+
+} // namespace
