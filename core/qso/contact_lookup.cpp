@@ -1,13 +1,13 @@
 #include "core/qso/contact_lookup.h"
 
 #include "core/geo/cb_divisions.h"
-#include "core/geo/data_window.h"
 
-std::optional<datosindi> datosContacto(const QString &indicativo, const QString &banda)
+std::optional<datosindi> datosContacto(const QString &indicativo, const QString &banda, const DivisionTable &divisiones,
+                                       const PrefixTable &prefijos)
 {
     if (banda == u"11M")
-        return DatosDivisionCB(indicativo, Form2->divisiones(), Form2->prefijos());
-    DatosPrefijoResult r = Form2->prefijos().DatosPrefijo(indicativo);
+        return DatosDivisionCB(indicativo, divisiones, prefijos);
+    DatosPrefijoResult r = prefijos.DatosPrefijo(indicativo);
     if (!r.error.isEmpty())
         return std::nullopt;
     return r.datos;

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "core/geo/data_window.h"
 #include "core/qso/contact_lookup.h"
 #include "core/qso/contact_worker.h"
 #include "core/geo/geography.h"
@@ -44,7 +45,7 @@ void TForm1::limpiaContacto()
 
 void TForm1::damedatos(const QString &indi, const QString &banda)
 {
-    const auto d = datosContacto(indi, banda);
+    const auto d = datosContacto(indi, banda, Form2->divisiones(), Form2->prefijos());
     if (!d)
         return;
     // The selected row's locator counts only when that row is a QSO with this call.
@@ -72,7 +73,7 @@ TDameDatosLocal::TDameDatosLocal(int ARow, const QString &ACall, const QString &
 
 void TDameDatosLocal::Execute()
 {
-    const datosindi d = datosContacto(FCall, FBand).value_or(datosindi{});
+    const datosindi d = datosContacto(FCall, FBand, Form2->divisiones(), Form2->prefijos()).value_or(datosindi{});
     FPrefijo = d.prefijo;
     FNombre = d.nombre;
     FItu = d.itu;

@@ -5,6 +5,7 @@
 #include "core/qso/award_list.h"
 #include "core/qso/band_plan.h"
 #include "core/qso/comment_cell.h"
+#include "core/geo/data_window.h"
 #include "core/qso/contact_lookup.h"
 #include "core/qso/contact_worker.h"
 #include "core/geo/decimal_text.h"
@@ -186,7 +187,7 @@ void TForm5::SpeedButton2Click()
     }
     filaeditada = fila;
     const QString banda = ComboBox1->currentText();
-    const datosindi d = datosContacto(Edit1->text(), banda).value_or(datosindi{});
+    const datosindi d = datosContacto(Edit1->text(), banda, Form2->divisiones(), Form2->prefijos()).value_or(datosindi{});
     QStringList referencias;
     for (int i = 0; i < ListBox1->count(); ++i)
         referencias << ListBox1->item(i)->text();

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/qso/comment_cell.h"
+#include "core/geo/data_window.h"
 #include "core/qso/contact_lookup.h"
 #include "core/geo/decimal_text.h"
 #include "core/qso/qso_messages.h"
@@ -163,7 +164,7 @@ void TForm1::anadeQso(const QsoEntrada &e)
     progresivo = p + 2;
     fechamultiea = e.fecha;
     // The row's own call and band decide its entity, whatever the panel shows now.
-    const datosindi d = datosContacto(e.indicativo, e.banda).value_or(datosindi{});
+    const datosindi d = datosContacto(e.indicativo, e.banda, Form2->divisiones(), Form2->prefijos()).value_or(datosindi{});
     const QStringList fila = filaNueva(e, p + 1, intercambio, d);
     grid->SetRowCells(t, fila);
     const RowIdentity clave = rowIdentity(*grid, t);
