@@ -74,11 +74,14 @@ void TForm4::SpeedButton1Click()
     v.multiMatricula = ComboBox5->currentText();
     v.indicativoMulti = Edit4->text();
     v.indicativoPuntos = ComboBox6->currentText();
-    v.intercambio = CheckBox5->isChecked() ? QStringLiteral("numeral") : Edit5->text();
-    v.multiOperador = CheckBox1->isChecked();
-    v.multiBanda = CheckBox2->isChecked();
-    v.distritos = CheckBox3->isChecked();
-    v.distritosEa = CheckBox4->isChecked();
+    // The contest controls of a plain log book are only greyed and keep their
+    // ticks and text: a greyed control counts as off.
+    if (concurso)
+        v.intercambio = CheckBox5->isChecked() ? QStringLiteral("numeral") : Edit5->text();
+    v.multiOperador = concurso && CheckBox1->isChecked();
+    v.multiBanda = concurso && CheckBox2->isChecked();
+    v.distritos = concurso && CheckBox3->isChecked();
+    v.distritosEa = concurso && CheckBox4->isChecked();
     v.multiEa = ComboBox7->currentText();
 
     // The selectors a log book starts with: its own after a contest import.

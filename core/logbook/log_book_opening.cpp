@@ -143,10 +143,11 @@ bool TForm1::abreLibro(const QString &path)
     Form4->banda = lines[23] == "1" ? 1 : 0;
     Form4->distritos = lines[24] == "1" ? 1 : 0;
 
-    intercambio = lines[20];
+    // A plain log book takes no exchange, whatever an older creation left on its line.
+    const bool concurso = Form4->ComboBox1->currentText() == "Si";
+    intercambio = concurso ? lines[20] : QString();
     Edit5->setEnabled(!intercambio.isEmpty());
 
-    const bool concurso = Form4->ComboBox1->currentText() == "Si";
     muestraPuntuacion(concurso);
     if (concurso) {
         puntosea = lines[15];

@@ -246,6 +246,60 @@ TEST_F(LogBookTest, FailedOpeningKeepsTheOpenLog)
     }
 }
 
+TEST_F(LogBookTest, PlainLogAfterANumeralContestTakesNoExchange)
+{
+    NewLog contest;
+    contest.name = "CONCURSO";
+    contest.contest = true;
+    contest.numeral = true;
+    contest.multiOperador = true;
+    createLog(contest);
+    // The next creation shows the dialog again; its greyed contest boxes keep their ticks.
+    NewLog plain;
+    plain.name = "DIARIO";
+    createLog(plain);
+    const QStringList written = fileLines("logs/DIARIO.zqe");
+    ASSERT_EQ(written.size(), 101);
+    EXPECT_EQ(written[14], "No");
+    EXPECT_EQ(written[20], "");
+    EXPECT_EQ(written[22], "0");
+    EXPECT_FALSE(Form1->Edit5->isEnabled());
+
+    // A plain log book written before, with "numeral" on its exchange line, opens the same way.
+    QStringList old = written;
+    old[0] = "ANTIGUO";
+    old[20] = "numeral";
+    ASSERT_TRUE(writeLines(homePath("logs/ANTIGUO.zqe"), old));
+    writeGrid("logs/ANTIGUO.grd", {});
+    openFromChooser("ANTIGUO.zqe");
+    EXPECT_EQ(Form1->intercambio, "");
+    EXPECT_FALSE(Form1->Edit5->isEnabled());
+
+    Form1->Edit1->setText("DL1ABC");
+    Form1->Edit2->setText("59");
+    Form1->Edit3->setText("59");
+    Form1->SpeedButton1->click();
+    ASSERT_EQ(Form1->StringGrid1->RowCount(), 3);
+    EXPECT_EQ(Form1->StringGrid1->Cells(1, 1), "DL1ABC");
+    EXPECT_EQ(Form1->StringGrid1->Cells(6, 1), "59");
+}
+
+TEST_F(LogBookTest, ChooserOpensTheFileItListsWhateverItsLetterCase)
+{
+    createLog(NewLog{});
+    QStringList lines = fileLines("logs/PRUEBA.zqe");
+    lines[0] = "MAYUS";
+    ASSERT_TRUE(writeLines(homePath("logs/MAYUS.ZQE"), lines));
+    writeGrid("logs/MAYUS.GRD", {{"00001", "DL1ABC"}});
+    dialogs->clear();
+    openFromChooser("MAYUS.ZQE");
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    EXPECT_EQ(Form1->Label49->text(), "MAYUS");
+    EXPECT_EQ(Form4->Label6->text(), homePath("logs/MAYUS.ZQE"));
+    EXPECT_EQ(rutagrd, homePath("logs/MAYUS.GRD"));
+    EXPECT_EQ(Form1->StringGrid1->Cells(1, 1), "DL1ABC");
+}
+
 TEST_F(LogBookTest, RefusedLogNamesWriteNothing)
 {
     ASSERT_TRUE(writeLines(homePath("FUERA.zqe"), fileLines("logs/nada")));
