@@ -117,7 +117,7 @@ void TForm19::SpeedButton1Click()
     setCursor(Qt::WaitCursor);
     ListBox1->setCursor(Qt::WaitCursor);
     SpeedButton1->setCursor(Qt::WaitCursor);
-    const QString path = logbook::parametersPath(entry.left(entry.size() - 4));
+    const QString path = logbook::listedParametersPath(entry);
     const bool opened = !path.isEmpty() && Form1->abreLibro(path);
     unsetCursor();
     ListBox1->unsetCursor();
@@ -152,7 +152,7 @@ void TForm19::SpeedButton2Click()
         Dialogs::showMessage("Antes selecciona un log...");
         return;
     }
-    const QString path = logbook::parametersPath(entry.left(entry.size() - 4));
+    const QString path = logbook::listedParametersPath(entry);
     // The open log book's file may carry another name in its first line.
     if (entry == Form1->Label49->text() + ".zqe" || (!path.isEmpty() && path == Form4->Label6->text())) {
         Dialogs::showMessage("No puedes eliminar el log porque lo estas utilizando...");

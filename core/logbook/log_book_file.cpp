@@ -127,9 +127,23 @@ QString parametersPath(const QString &name)
     return path;
 }
 
+QString listedParametersPath(const QString &entry)
+{
+    if (!entry.endsWith(QStringLiteral(".zqe"), Qt::CaseInsensitive))
+        return QString();
+    const QString path = parametersPath(entry.chopped(4));
+    return path.isEmpty() ? path : path.chopped(4) + entry.right(4);
+}
+
 QString gridPathOf(const QString &parametersPath)
 {
-    return parametersPath.left(parametersPath.size() - 3) + "grd";
+    const QString exact = parametersPath.left(parametersPath.size() - 3) + "grd";
+    if (QFileInfo::exists(exact))
+        return exact;
+    // Log books copied from a system that ignores letter case.
+    const QFileInfo file(exact);
+    const QStringList found = file.dir().entryList({file.fileName()}, QDir::Files);
+    return found.size() == 1 ? file.dir().filePath(found.first()) : exact;
 }
 
 int nextSerial(const GridModel &grid)

@@ -61,7 +61,12 @@ bool isSafeLogName(const QString &name);
 QString logsFolder();
 // logs/<name>.zqe, or the empty text for a name that is not safe.
 QString parametersPath(const QString &name);
-// The grid file of a parameters file: the last three characters become "grd".
+// The file a chooser entry ("<name>.zqe" in any letter case) names in logs/,
+// or the empty text for a name that is not safe.
+QString listedParametersPath(const QString &entry);
+// The grid file of a parameters file: the last three characters become "grd";
+// a grid file that differs only in letter case ("X.GRD") is taken when that
+// one is missing.
 QString gridPathOf(const QString &parametersPath);
 
 // The serial the next QSO gets: the highest serial of the QSO rows plus one
