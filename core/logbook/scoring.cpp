@@ -7,7 +7,7 @@ namespace scoring {
 namespace {
 
 // Optional leading blanks, an optional sign, then digits only.
-bool readWhole(QStringView text, int *value)
+bool readWhole(QStringView text, qint64 *value)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -25,10 +25,16 @@ bool readWhole(QStringView text, int *value)
     if (digits == 0)
         return false;
     bool ok = false;
-    const int v = rest.toInt(&ok);
+    const qint64 v = rest.toLongLong(&ok);
     if (value)
         *value = ok ? v : 0;
     return ok;
+}
+
+qint64 sumOrZero(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? 0 : sum;
 }
 
 bool isAsciiDigit(QChar c, char from = '0')
@@ -121,9 +127,9 @@ QString damematri(const QString &dato)
     return readWhole(QStringView(dato).left(3), nullptr) ? dato.mid(4) : dato.mid(3);
 }
 
-int wholeNumber(const QString &text)
+qint64 wholeNumber(const QString &text)
 {
-    int v = 0;
+    qint64 v = 0;
     return readWhole(text, &v) ? v : 0;
 }
 
@@ -138,14 +144,14 @@ ScoreSheet::ScoreSheet()
     m_cells[8] = {QStringLiteral("T"), QStringLiteral("0"), QStringLiteral("0")};
 }
 
-void ScoreSheet::book(const QString &band, int k, int v)
+void ScoreSheet::book(const QString &band, int k, qint64 v)
 {
     for (int c = 1; c <= 8; ++c) {
         if (m_cells[c][0] == band) {
             QString &cell = m_cells[c][k];
             if (cell.isEmpty())
                 cell = QStringLiteral("0");
-            cell = QString::number(v + wholeNumber(cell));
+            cell = QString::number(sumOrZero(v, wholeNumber(cell)));
             return;
         }
     }
@@ -160,23 +166,23 @@ void ScoreSheet::book(const QString &band, int k, int v)
 
 void ScoreSheet::sumapuntos()
 {
-    int total = 0;
+    qint64 total = 0;
     for (int c = 1; c <= 7; ++c)
-        total += wholeNumber(m_cells[c][1]);
+        total = sumOrZero(total, wholeNumber(m_cells[c][1]));
     m_cells[8][1] = QString::number(total);
 }
 
 void ScoreSheet::sumamultiplicador()
 {
-    int total = 0;
+    qint64 total = 0;
     for (int c = 1; c <= 7; ++c)
-        total += wholeNumber(m_cells[c][2]);
+        total = sumOrZero(total, wholeNumber(m_cells[c][2]));
     m_cells[8][2] = QString::number(total);
 }
 
 void ScoreSheet::apply(const QString &band, const BlockValues &v)
 {
-    const auto multiplier = [&](const std::optional<int> &value) {
+    const auto multiplier = [&](const std::optional<qint64> &value) {
         if (value) {
             book(band, 2, *value);
             sumamultiplicador();
@@ -206,7 +212,9 @@ void ScoreSheet::zeroForRescoring()
 
 QString ScoreSheet::label() const
 {
-    const qint64 score = qint64(wholeNumber(m_cells[8][1])) * wholeNumber(m_cells[8][2]);
+    qint64 score = 0;
+    if (__builtin_mul_overflow(wholeNumber(m_cells[8][1]), wholeNumber(m_cells[8][2]), &score))
+        score = 0;
     return QStringLiteral("PUNTOS: ") + QString::number(score);
 }
 

@@ -12,8 +12,9 @@ namespace scoring {
 // The registration part of a received report ("59 LE" -> "LE", "599 M" -> "M").
 QString damematri(const QString &dato);
 
-// A text read as a whole number; anything else counts as 0.
-int wholeNumber(const QString &text);
+// A text read as a whole number; anything else, or a number beyond 64 bits,
+// counts as 0.
+qint64 wholeNumber(const QString &text);
 
 // The contest fields of the open log book.
 struct Params
@@ -40,8 +41,8 @@ bool isSpanish(const QString &entity);
 // What the five rule blocks book for one QSO; an empty block did not run.
 struct BlockValues
 {
-    std::optional<int> entity, registration, districts, spanishDistricts; // row 2
-    int points = 0;                                                       // row 1
+    std::optional<qint64> entity, registration, districts, spanishDistricts; // row 2
+    qint64 points = 0;                                                       // row 1
 };
 
 // Column 0 holds the row labels, 1-7 the bands, 8 the totals, 9 an overflow band.
@@ -56,14 +57,15 @@ public:
     void setCell(int col, int row, const QString &v) { m_cells[col][row] = v; }
 
     // Adds v to row k of the band's column, taking a free column for a new band.
-    void book(const QString &band, int k, int v);
+    void book(const QString &band, int k, qint64 v);
     void sumapuntos();
     void sumamultiplicador();
     // Applies one QSO's blocks in their order, then frees the columns left with 0 points.
     void apply(const QString &band, const BlockValues &values);
     // Rows 1 and 2 of every column with a heading (totals included) start again at "0".
     void zeroForRescoring();
-    // "PUNTOS: " + total points times total multipliers.
+    // "PUNTOS: " + total points times total multipliers. Sums and products that
+    // do not fit in 64 bits count as 0, as a text that is not a number does.
     QString label() const;
 
 private:

@@ -170,6 +170,29 @@ TEST(Scoring, SumsCountTextThatIsNoNumberAsZero)
     EXPECT_EQ(sheet.cell(8, 1), "12");
 }
 
+TEST(Scoring, LargeValuesAreSummedInSixtyFourBitsAndOverflowCountsAsZero)
+{
+    // Two QSOs of 2 000 000 000 points each: beyond 32 bits.
+    const ScoreSheet big = rescore(ScoreSheet{}, logOf({{"DL1ABC", "20M", "2024/01/01", "59"},
+                                                        {"F1ABC", "20M", "2024/01/01", "59"}}),
+                                   entityOf, params("0", "2000000000", "1", "0"));
+    EXPECT_EQ(big.cell(8, 1), "4000000000");
+    EXPECT_EQ(big.cell(8, 2), "2");
+    EXPECT_EQ(big.label(), "PUNTOS: 8000000000");
+
+    ScoreSheet sheet;
+    sheet.setCell(1, 1, "9223372036854775807");
+    sheet.setCell(2, 1, "1");
+    sheet.setCell(3, 1, "99999999999999999999"); // beyond 64 bits: not a number
+    sheet.sumapuntos();
+    EXPECT_EQ(sheet.cell(8, 1), "0");
+    sheet.setCell(8, 1, "3037000500");
+    sheet.setCell(8, 2, "3037000500");
+    EXPECT_EQ(sheet.label(), "PUNTOS: 0");
+    sheet.setCell(8, 2, "3037000499");
+    EXPECT_EQ(sheet.label(), "PUNTOS: 9223372033963249500");
+}
+
 // The full rescoring in one pass gives what scoring each row by its backward scan gives.
 TEST(Scoring, RescoringEqualsRowByRowScoring)
 {
