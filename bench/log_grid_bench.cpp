@@ -41,6 +41,11 @@ void makeLog(TStringGrid *grid)
 
 void BM_LoadLog(benchmark::State &state)
 {
+    // Its own file, so that it also runs alone.
+    if (!Form1->SaveStringGrid(Form1->StringGrid1, g_path)) {
+        state.SkipWithError("save failed");
+        return;
+    }
     for (auto _ : state) {
         Form1->BorraLog();
         if (!Form1->LoadStringGrid(Form1->StringGrid1, g_path))

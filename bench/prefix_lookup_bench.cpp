@@ -4,6 +4,7 @@
 #include "core/geo/dx_cluster_list.h"
 #include "core/geo/geography.h"
 #include "core/geo/prefix_table.h"
+#include "platform/paths.h"
 #include "platform/text_decode.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@ namespace {
 
 QString dataFile(const char *name)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../data/") + QLatin1String(name);
+    return shippedDataFolder() + QLatin1String(name);
 }
 
 QStringList readLines(const char *name)
