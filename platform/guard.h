@@ -9,16 +9,24 @@
 // and apply all or nothing, so a stop never leaves half a change behind.
 void dropException(const char *where) noexcept;
 
+// Handlers may ignore the signal's arguments. A plain function template, not
+// a branch inside the generic lambda below: clang checks the discarded branch
+// of a generic lambda's if constexpr.
+template<class F, class... Args>
+void callHandler(const F &f, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<const F &, Args...>)
+        f(std::forward<Args>(args)...);
+    else
+        f();
+}
+
 template<class F>
 auto guarded(F f)
 {
     return [f = std::move(f)](auto &&...args) {
         try {
-            // Handlers may ignore the signal's arguments.
-            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
+            callHandler(f, std::forward<decltype(args)>(args)...);
         } catch (const std::exception &e) {
             dropException(e.what());
         } catch (...) {
