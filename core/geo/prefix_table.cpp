@@ -54,6 +54,13 @@ PrefixKey prefixKey(QStringView s)
 
 constexpr int kLongestPrefix = 5;
 
+// Division names lose their blanks when their file is read, so entity names
+// are compared without theirs too.
+QString nameKey(const QString &name)
+{
+    return withoutBlanks(name).toCaseFolded();
+}
+
 } // namespace
 
 QString invertSign(const QString &text)
@@ -94,7 +101,7 @@ void PrefixTable::buildIndex()
             else
                 insertFirstRow(otherPrefixes_, k.text, row);
         }
-        insertFirstRow(names_, table_.Cells(0, row).toCaseFolded(), row);
+        insertFirstRow(names_, nameKey(table_.Cells(0, row)), row);
         converted_.append(convertRow(row));
     }
 }
@@ -119,7 +126,7 @@ int PrefixTable::findPrefixRow(const QString &callsign) const
 
 int PrefixTable::findNameRow(const QString &name) const
 {
-    return names_.value(name.toCaseFolded(), -1);
+    return names_.value(nameKey(name), -1);
 }
 
 datosindi PrefixTable::rowCells(int row) const

@@ -44,7 +44,8 @@ public:
     // Row of the longest prefix among the callsign's first 5..1 characters,
     // letter case ignored, the first row among equal prefixes; -1 for none.
     int findPrefixRow(const QString &callsign) const;
-    // First row whose entity name equals name, letter case ignored; -1 for none.
+    // First row whose entity name equals name, letter case and blanks ignored;
+    // -1 for none.
     int findNameRow(const QString &name) const;
 
     // Entity data converted for display, with the six-character locator.

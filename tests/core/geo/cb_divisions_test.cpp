@@ -12,6 +12,7 @@ PrefixTable entities()
     return PrefixTable::fromLines({
         "SPAIN:14:37:EU:40.32:3.43:-1.0:EA:EA;",
         "Canary Islands:33:36:AF:28.32:15.85:0.0:EA8:EA8;",
+        "United States of America:05:08:NA:37.53:91.67:5.0:K:K;",
     });
 }
 
@@ -73,16 +74,29 @@ TEST(CbDivisions, UnknownDivisionsAndNamesWithBlanks)
     EXPECT_EQ(unknown.longi, "0");
     EXPECT_EQ(unknown.huso, "");
 
-    // "Canary Islands" loses its blank on load and never finds its entity.
+    // "Canary Islands" loses its blank on load and still finds its entity.
     const datosindi canary = DatosDivisionCB("33AT1", d, entities());
     EXPECT_EQ(canary.nombre, "CanaryIslands");
-    EXPECT_EQ(canary.itu, "N/A");
-    EXPECT_EQ(canary.huso, "");
+    EXPECT_EQ(canary.itu, "36");
+    EXPECT_EQ(canary.cq, "33");
+    EXPECT_EQ(canary.huso, "-0.0");
 
     // A three-character locator places the division at 0, 0.
     const datosindi shortLocator = DatosDivisionCB("40ZZ", d, entities());
     EXPECT_EQ(shortLocator.lati, "0");
     EXPECT_EQ(shortLocator.longi, "0");
+}
+
+TEST(CbDivisions, NameWithBlanksFindsItsEntityWrittenEitherWay)
+{
+    const DivisionTable d = DivisionTable::fromLines({"2,United States of America,NA,FM18", "3,UnitedStates ofAmerica,NA,FM18"});
+    for (const char *call : {"2AT100", "3AT100"}) {
+        const datosindi r = DatosDivisionCB(call, d, entities());
+        EXPECT_EQ(r.nombre, "UnitedStatesofAmerica") << call;
+        EXPECT_EQ(r.cq, "05") << call;
+        EXPECT_EQ(r.itu, "08") << call;
+        EXPECT_EQ(r.huso, "-5.0") << call;
+    }
 }
 
 TEST(CbDivisions, FirstRowOfIgnoresCase)

@@ -156,12 +156,13 @@ TEST(PrefixTable, IndexAnswersAsAScanOfTheTable)
     }
 }
 
-TEST(PrefixTable, NameLookupIgnoresCaseFirstRowWins)
+TEST(PrefixTable, NameLookupIgnoresCaseAndBlanksFirstRowWins)
 {
     const PrefixTable t = fixture();
     EXPECT_EQ(t.findNameRow("SPAIN"), 0);
     EXPECT_EQ(t.findNameRow("fed. rep. of germany"), 6);
-    EXPECT_EQ(t.findNameRow("Fed.Rep.ofGermany"), -1);
+    EXPECT_EQ(t.findNameRow("Fed.Rep.ofGermany"), 6);
+    EXPECT_EQ(t.findNameRow("FED.REP.OF"), -1);
 }
 
 } // namespace
