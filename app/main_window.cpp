@@ -62,7 +62,10 @@ QString TForm1::GetAppVersion()
 QString TForm1::leekey(const QString &, const QString &nombre)
 {
     if (!m_settings || !m_settings->readable()) {
-        Dialogs::showMessage("No se ha podido acceder al registro. Cierre y vuelva a abrir el programa...");
+        if (!m_settingsFailureShown) {
+            m_settingsFailureShown = true;
+            Dialogs::showMessage("No se ha podido acceder al registro. Cierre y vuelva a abrir el programa...");
+        }
         return QString();
     }
     return m_settings->value(nombre);
@@ -79,6 +82,7 @@ void TForm1::grabakey(const QString &, const QString &nombre, const QString &dat
 void TForm1::releaseSettings()
 {
     m_settings.reset();
+    m_settingsFailureShown = false;
 }
 
 void TForm1::FormCreate()

@@ -373,6 +373,7 @@ private:
     void rechazaEntrada(QLineEdit *caja, const QString &motivo);
 
     std::unique_ptr<IniFile> m_settings;
+    bool m_settingsFailureShown = false; // one message per settings object, not one per key
     bool m_shown = false;
     // Adds requested while one runs wait here, in order.
     std::deque<QsoEntrada> m_altasPendientes;

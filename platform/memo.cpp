@@ -1,12 +1,18 @@
 #include "platform/memo.h"
 
+#include <QScopedValueRollback>
+
 TMemo::TMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // Only what is typed into the box changes the lines: the box itself turns
+    // a no-break space into a blank and breaks lines at U+2028, U+2029, U+FDD0
+    // and U+FDD1, so its text never stands for lines put in with SetLines().
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_settingText)
+            return;
         const QString text = toPlainText();
-        if (text != m_lines.join('\n'))
-            m_lines = text.isEmpty() ? QStringList() : text.split('\n');
+        m_lines = text.isEmpty() ? QStringList() : text.split('\n');
     });
 }
 
@@ -18,6 +24,7 @@ QStringList TMemo::Lines() const
 void TMemo::SetLines(const QStringList &lines)
 {
     m_lines = lines;
+    const QScopedValueRollback<bool> setting(m_settingText, true);
     setPlainText(lines.join('\n'));
 }
 

@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // A multi-line text box addressed by lines, as hidden memos hold file images.
-// Lines() gives back exactly the lines put in with SetLines().
+// Lines() gives back exactly the lines put in with SetLines(), whatever
+// characters they hold.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
 
 private:
     // The lines are kept beside the text so that an empty memo and one empty
-    // line stay different and reads cost nothing.
+    // line stay different, every character stays as it was put in, and reads
+    // cost nothing.
     QStringList m_lines;
+    bool m_settingText = false;
 };

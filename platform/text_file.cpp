@@ -1,24 +1,68 @@
 #include "platform/text_file.h"
 #include "platform/text_decode.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// A save writes "<file>.XXXXXX.kjztmp" and renames it over the file. A save
+// killed half way leaves it behind; the next save of the file removes it.
+constexpr QLatin1StringView kTempSuffix(".kjztmp");
+constexpr int kTempRandomChars = 6;
+
+QString tempPathFor(const QString &path)
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString random;
+    for (int i = 0; i < kTempRandomChars; ++i)
+        random += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
+    return path + '.' + random + kTempSuffix;
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + '.';
+    const qsizetype length = prefix.size() + kTempRandomChars + kTempSuffix.size();
+    QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() == length && name.startsWith(prefix) && name.endsWith(kTempSuffix))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// The first bytes of a UTF-8 or UTF-16 file.
+bool startsWithByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
 
 bool readLines(const QString &path, QStringList &lines, QString *error)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(error, f.errorString());
     const QByteArray bytes = f.readAll();
     // A read that fails part way must not pass for a short file.
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+    if (f.error() != QFileDevice::NoError)
+        return fail(error, f.errorString());
     lines = splitLines(decodeText(bytes));
     return true;
 }
@@ -32,12 +76,34 @@ QStringList readLines(const QString &path)
 
 bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    // A link is followed, so the file it names is the one replaced.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    removeLeftovers(target);
+
+    QFile f;
+    for (int attempt = 0; attempt < 10 && !f.isOpen(); ++attempt) {
+        f.setFileName(tempPathFor(target));
+        f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
+    if (!f.isOpen())
+        return fail(error, f.errorString());
+    const auto abandon = [&f, error](const QString &why) {
+        f.close();
+        f.remove();
+        return fail(error, why);
+    };
+    if (QFileInfo::exists(target))
+        f.setPermissions(QFile::permissions(target));
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return abandon(f.errorString());
+    if (::fsync(f.handle()) != 0)
+        return abandon(QString::fromLocal8Bit(std::strerror(errno)));
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        return abandon(f.errorString());
+    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return abandon(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
 }
 
@@ -52,5 +118,9 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
         bytes += encodeCp1252(l);
         bytes += "\r\n";
     }
+    // Text whose first bytes would read as a byte-order mark ("ï»¿", "ÿþ",
+    // "þÿ") is written as UTF-8 behind a real one, so it reads back the same.
+    if (startsWithByteOrderMark(bytes))
+        bytes = "\xEF\xBB\xBF" + decodeCp1252(bytes).toUtf8();
     return writeFileAtomic(path, bytes, error);
 }

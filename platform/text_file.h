@@ -4,12 +4,14 @@
 
 // Line files of the program: Windows-1252 (or UTF-8/UTF-16 with a BOM on read),
 // CR LF on write. Writes go to a temporary file renamed over the old one, so a
-// failed write leaves the previous file as it was.
+// failed write leaves the previous file as it was; a temporary file that a
+// killed save left behind is removed by the next save of the same file.
 
 // Reads every line; false when the file cannot be read.
 bool readLines(const QString &path, QStringList &lines, QString *error = nullptr);
 QStringList readLines(const QString &path);
-// Writes each line followed by CR LF.
+// Writes each line followed by CR LF, in Windows-1252; lines whose first bytes
+// would read as a byte-order mark are written as UTF-8 behind a real one.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 // Writes bytes as they are, atomically.
 bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/geo/decimal_text.h"
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -33,6 +35,22 @@ QChar offsetChar(char base, double offset)
 }
 
 constexpr double kDegToRad = 0.017453292519943295;
+
+// Karney's inverse geodesic on WGS-84, which converges everywhere: the answer
+// where Vincenty's iteration does not settle, within about 1 degree of the
+// antipode. Bearings in degrees, -180..180.
+struct KarneyGeodesic {
+    double metres = 0;
+    double initial = 0;
+    double final = 0;
+};
+
+KarneyGeodesic karneyInverse(double lat1, double lon1, double lat2, double lon2)
+{
+    KarneyGeodesic g;
+    GeographicLib::Geodesic::WGS84().Inverse(lat1, lon1, lat2, lon2, g.metres, g.initial, g.final);
+    return g;
+}
 
 } // namespace
 
@@ -119,6 +137,20 @@ void TBearing::Calculate(const TLaLoDegPoint &p1, const TLaLoDegPoint &p2)
         ++iter;
     } while (std::fabs(lambda - lambda0) > 1e-12L && iter < 100);
 
+    const auto toDegrees = [&](LD a) {
+        return ((a + twoPi) - twoPi * std::trunc((a + twoPi) / twoPi)) * radToDeg;
+    };
+    if (std::fabs(lambda - lambda0) > 1e-12L) {
+        const KarneyGeodesic g = karneyInverse(double(p1.Latitude), double(p1.Longitude), double(p2.Latitude),
+                                         double(p2.Longitude));
+        if (!std::isfinite(g.metres) || !std::isfinite(g.initial) || !std::isfinite(g.final))
+            return;
+        distance_ = g.metres;
+        initialBearing_ = toDegrees(g.initial * degToRad);
+        finalBearing_ = toDegrees(g.final * degToRad);
+        return;
+    }
+
     const LD uSqr = cosSqrAlpha * secondEccSqr;
     const LD A = 1 + uSqr / 16384 * (4096 + uSqr * (-768 + uSqr * (320 - 175 * uSqr)));
     const LD B = uSqr / 1024 * (256 + uSqr * (-128 + uSqr * (74 - 47 * uSqr)));
@@ -132,9 +164,6 @@ void TBearing::Calculate(const TLaLoDegPoint &p1, const TLaLoDegPoint &p2)
     const LD alpha2 = std::atan2(cosBeta1 * sinLambda, cosBeta1 * sinBeta2 * cosLambda - sinBeta1 * cosBeta2);
     if (!std::isfinite(distance) || !std::isfinite(alpha1) || !std::isfinite(alpha2))
         return;
-    const auto toDegrees = [&](LD a) {
-        return ((a + twoPi) - twoPi * std::trunc((a + twoPi) / twoPi)) * radToDeg;
-    };
     distance_ = distance;
     initialBearing_ = toDegrees(alpha1);
     finalBearing_ = toDegrees(alpha2);
@@ -179,6 +208,14 @@ double distVincenty(double lat1, double lon1, double lat2, double lon2, double &
                          * (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (2 * cos2SigmaM * cos2SigmaM - 1)));
         ++iter;
     } while (std::fabs(lambda - lambdaP) > 1e-12 && iter < 100);
+
+    if (std::fabs(lambda - lambdaP) > 1e-12) {
+        const KarneyGeodesic g = karneyInverse(lat1, lon1, lat2, lon2);
+        if (!std::isfinite(g.metres) || !std::isfinite(g.initial))
+            return std::numeric_limits<double>::quiet_NaN();
+        initialBearing = g.initial * kDegToRad;
+        return g.metres;
+    }
 
     const double uSq = cosSqAlpha * secondEccSqr;
     const double A = 1 + uSq / 16384 * (4096 + uSq * (-768 + uSq * (320 - 175 * uSq)));

@@ -24,7 +24,8 @@ struct TLaLoDegPoint {
 
 // Vincenty's inverse method on WGS-84 in extended precision. A calculation that
 // meets a division by zero or an overflow leaves the results as they were
-// (0 for a new object); without convergence after 100 rounds the last one counts.
+// (0 for a new object). Nearly antipodal points, where the iteration does not
+// settle in 100 rounds, take Karney's geodesic (GeographicLib) instead.
 class TBearing {
 public:
     void Calculate(const TLaLoDegPoint &p1, const TLaLoDegPoint &p2);
@@ -40,10 +41,10 @@ private:
 
 // Vincenty's inverse method on WGS-84 in double precision: the distance in
 // metres, the initial bearing in radians (-pi..pi). Coincident points give 0 and 0.
-// Nearly antipodal points, where the iteration does not settle, take the last of
-// the 100 rounds (at worst about 0.5 %, some 100 km, short of the true distance)
-// instead of a distance of 0. Arithmetic that fails (an overflow from absurd
-// coordinates) gives NaN with bearing 0: callers show "--" or keep their texts.
+// Nearly antipodal points, where the iteration does not settle in 100 rounds,
+// take Karney's geodesic (GeographicLib) instead of a distance of 0. Arithmetic
+// that fails (an overflow from absurd coordinates) gives NaN with bearing 0:
+// callers show "--" or keep their texts.
 double distVincenty(double lat1, double lon1, double lat2, double lon2, double &initialBearing);
 
 // Distance and bearings from the station to a contact's locator, as shown in

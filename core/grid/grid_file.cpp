@@ -80,6 +80,81 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+// Reads the text of a grid file line by line.
+class LineReader
+{
+public:
+    explicit LineReader(const QString &text) : m_text(text) {}
+
+    // Next line as [start, end); false unless a line break ends it, so a
+    // file cut short inside its last line is caught too.
+    bool next(quint32 &start, quint32 &end)
+    {
+        const qsizetype n = m_text.size();
+        start = quint32(m_pos);
+        while (m_pos < n && m_text[m_pos] != u'\r' && m_text[m_pos] != u'\n')
+            ++m_pos;
+        end = quint32(m_pos);
+        if (m_pos >= n)
+            return false;
+        if (m_text[m_pos++] == u'\r' && m_pos < n && m_text[m_pos] == u'\n')
+            ++m_pos;
+        return true;
+    }
+
+    bool number(int &value)
+    {
+        quint32 s = 0, e = 0;
+        if (!next(s, e))
+            return false;
+        bool ok = false;
+        value = QStringView(m_text).mid(s, e - s).toInt(&ok);
+        return ok;
+    }
+
+    qsizetype left() const { return m_text.size() - m_pos; }
+
+    // True when only empty lines follow.
+    bool onlyLineBreaksLeft() const
+    {
+        for (qsizetype i = m_pos; i < m_text.size(); ++i)
+            if (m_text[i] != u'\r' && m_text[i] != u'\n')
+                return false;
+        return true;
+    }
+
+private:
+    const QString &m_text;
+    qsizetype m_pos = 0;
+};
+
+// The counts and widths at the head of a grid file.
+bool readCounts(LineReader &in, int &cols, int &rows, QList<int> &widths, QString *error)
+{
+    int last = 0;
+    if (!in.number(cols) || !in.number(rows) || !in.number(last))
+        return fail(error, QString::fromUtf8("faltan las cuentas de columnas y filas o no son números"));
+    if (cols < 2 || cols > kMaxGridFileColumns || rows < 2 || last != cols - 1)
+        return fail(error, QString::fromUtf8("las cuentas de columnas y filas no son válidas"));
+    for (int c = 0; c < cols; ++c) {
+        int w = 0;
+        if (!in.number(w))
+            return fail(error, QString::fromUtf8("falta el ancho de una columna o no es un número"));
+        widths << w;
+    }
+    return true;
+}
+
+bool tooShort(QString *error)
+{
+    return fail(error, QString::fromUtf8("el fichero es más corto de lo que dicen sus cuentas"));
+}
+
+bool tooLarge(QString *error)
+{
+    return fail(error, QString::fromUtf8("el fichero ocupa más de 1 GiB, más que cualquier libro de guardia"));
+}
+
 } // namespace
 
 QByteArray encodeGridFile(const GridModel &grid, const QList<int> &widths)
@@ -100,61 +175,46 @@ QStringView GridFileData::cell(int col, int row) const
     return QStringView(text).mid(cellStart[i], cellEnd[i] - cellStart[i]);
 }
 
+bool checkGridFileSize(qint64 size, const QByteArray &head, QString *error)
+{
+    if (size > kMaxGridFileBytes)
+        return tooLarge(error);
+    const QString text = decodeText(head);
+    LineReader in(text);
+    int cols = 0, rows = 0;
+    QList<int> widths;
+    if (!readCounts(in, cols, rows, widths, error))
+        return false;
+    // Every cell takes at least the byte of its line break.
+    if (qint64(cols) * rows > size)
+        return tooShort(error);
+    return true;
+}
+
 bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error)
 {
     out = GridFileData();
-    if (bytes.size() >= qsizetype(0xFFFFFFFF))
-        return fail(error, QString::fromUtf8("el fichero es demasiado grande"));
+    if (bytes.size() > kMaxGridFileBytes)
+        return tooLarge(error);
     out.text = decodeText(bytes);
-    const QString &text = out.text;
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    // Next line as [start, end); false unless a line break ends it, so a
-    // file cut short inside its last line is caught too.
-    const auto nextLine = [&](quint32 &start, quint32 &end) {
-        start = quint32(pos);
-        while (pos < n && text[pos] != u'\r' && text[pos] != u'\n')
-            ++pos;
-        end = quint32(pos);
-        if (pos >= n)
-            return false;
-        if (text[pos++] == u'\r' && pos < n && text[pos] == u'\n')
-            ++pos;
-        return true;
-    };
-    const auto number = [&](int &value) {
-        quint32 s = 0, e = 0;
-        if (!nextLine(s, e))
-            return false;
-        bool ok = false;
-        value = QStringView(text).mid(s, e - s).toInt(&ok);
-        return ok;
-    };
-    int cols = 0, rows = 0, last = 0;
-    if (!number(cols) || !number(rows) || !number(last))
-        return fail(error, QString::fromUtf8("faltan las cuentas de columnas y filas o no son números"));
-    if (cols < 2 || cols > kMaxGridFileColumns || rows < 2 || last != cols - 1)
-        return fail(error, QString::fromUtf8("las cuentas de columnas y filas no son válidas"));
-    for (int c = 0; c < cols; ++c) {
-        int w = 0;
-        if (!number(w))
-            return fail(error, QString::fromUtf8("falta el ancho de una columna o no es un número"));
-        out.widths << w;
-    }
-    const auto tooShort = [error] {
-        return fail(error, QString::fromUtf8("el fichero es más corto de lo que dicen sus cuentas"));
-    };
+    LineReader in(out.text);
+    int cols = 0, rows = 0;
+    if (!readCounts(in, cols, rows, out.widths, error))
+        return false;
     // Every cell takes at least its line break, so the counts cannot ask for
     // more cells than the file can hold.
     const qint64 cells = qint64(cols) * rows;
-    if (cells > n - pos + 1)
-        return tooShort();
+    if (cells > in.left())
+        return tooShort(error);
     out.cellStart.resize(size_t(cells));
     out.cellEnd.resize(size_t(cells));
     for (qint64 i = 0; i < cells; ++i) {
-        if (!nextLine(out.cellStart[size_t(i)], out.cellEnd[size_t(i)]))
-            return tooShort();
+        if (!in.next(out.cellStart[size_t(i)], out.cellEnd[size_t(i)]))
+            return tooShort(error);
     }
+    // Lines beyond the counts would be lost at the next save.
+    if (!in.onlyLineBreaksLeft())
+        return fail(error, QString::fromUtf8("el fichero tiene más líneas de las que dicen sus cuentas"));
     out.cols = cols;
     out.rows = rows;
     return true;

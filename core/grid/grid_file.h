@@ -32,7 +32,19 @@ struct GridFileData
     std::vector<quint32> cellEnd;
 };
 
+// Largest grid file read: far more than any log book, far less than the
+// memory its reading takes.
+constexpr qint64 kMaxGridFileBytes = qint64(1) << 30;
+// How much of a file's head checkGridFileSize needs to see.
+constexpr qint64 kGridFileHeadBytes = 64 * 1024;
+
+// Before a grid file is read whole: false (with the reason) when its size is
+// above kMaxGridFileBytes, its head (the first kGridFileHeadBytes) holds no
+// valid counts and widths, or the file is too small for the cells they count.
+bool checkGridFileSize(qint64 size, const QByteArray &head, QString *error = nullptr);
+
 // False (with the reason) unless the bytes are a whole grid file: 2 to 64
-// columns, at least 2 rows, line 3 equal to the columns minus 1, and every
-// width and cell present with its line break.
+// columns, at least 2 rows, line 3 equal to the columns minus 1, every width
+// and cell present with its line break, and nothing but empty lines after the
+// last cell.
 bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error = nullptr);

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <new>
+
 namespace {
 // One message per run of failed saves; the status panel tells every one.
 bool g_saveFailing = false;
@@ -57,8 +59,26 @@ bool TForm1::LoadStringGrid(TStringGrid *grid, const QString &fileName, QString 
                 *error = f.errorString();
             return false;
         }
-        if (!decodeGridFile(f.readAll(), data, error)) {
-            Dialogs::showMessage("Este log contiene errores...");
+        // The size is checked against the counts before the file is read
+        // whole, and a file too big for the memory left is refused, not dropped.
+        try {
+            if (!checkGridFileSize(f.size(), f.peek(kGridFileHeadBytes), error)) {
+                Dialogs::showMessage("Este log contiene errores...");
+                return false;
+            }
+            const QByteArray bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError) {
+                if (error)
+                    *error = f.errorString();
+                return false;
+            }
+            if (!decodeGridFile(bytes, data, error)) {
+                Dialogs::showMessage("Este log contiene errores...");
+                return false;
+            }
+        } catch (const std::bad_alloc &) {
+            if (error)
+                *error = QString::fromUtf8("no hay memoria suficiente para leerlo");
             return false;
         }
     }

@@ -2,13 +2,16 @@
 #include "platform/text_decode.h"
 #include "platform/text_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +68,65 @@ TEST(TextFile, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(fileBytes(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.grd"});
+}
+
+TEST(TextFile, TextThatLooksLikeAByteOrderMarkReadsBackTheSame)
+{
+    // "ï»¿", "ÿþ" and "þÿ" are the Windows-1252 readings of the UTF-8 and
+    // UTF-16 marks.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.txt");
+    for (const char *first : {"\u00EF\u00BB\u00BFabc=1", "\u00FF\u00FEx", "\u00FE\u00FF", "\u00EF\u00BB\u00BF"}) {
+        const QStringList lines{QString::fromUtf8(first), QString::fromUtf8("Jos\u00E9 \u20AC"), "",
+                                QString::fromUtf8("\u6F22")};
+        ASSERT_TRUE(writeLines(path, lines));
+        EXPECT_EQ(readLines(path), (QStringList{lines[0], lines[1], "", "?"})) << first;
+    }
+    // Everything else stays Windows-1252 without a mark, and files with a
+    // real mark from other programs read as before.
+    ASSERT_TRUE(writeLines(path, {QString::fromUtf8("\u00EF\u00BBx"), QString::fromUtf8("\u00FF")}));
+    EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBBx\r\n\xFF\r\n"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xEF\xBB\xBFJos\xC3\xA9\r\n");
+    f.close();
+    EXPECT_EQ(readLines(path), QStringList{QString::fromUtf8("Jos\u00E9")});
+}
+
+TEST(TextFile, SavesKilledHalfWayLeaveNothingAfterTheNextSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    ASSERT_TRUE(writeLines(path, {"old"}));
+    // Files that only look like leftovers of a save are not ours to remove.
+    for (const char *name : {"config.ini.backup", "config.ini.a1B2c3", "otro.ini.a1B2c3.kjztmp"})
+        ASSERT_TRUE(writeLines(dir.filePath(name), {"keep"}));
+    const QStringList kept = QDir(dir.path()).entryList(QDir::Files);
+
+    const QByteArray big(32 << 20, 'x');
+    int leftBehind = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                writeFileAtomic(path, big);
+        }
+        QThread::msleep(20 + 7 * (kill % 10));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        leftBehind = int(QDir(dir.path()).entryList(QDir::Files).size() - kept.size());
+        if (leftBehind > 0)
+            break;
+    }
+    ASSERT_GT(leftBehind, 0) << "no save was killed half way";
+
+    ASSERT_TRUE(writeLines(path, {"new"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), kept);
+    EXPECT_EQ(readLines(path), QStringList{"new"});
+    for (const char *name : {"config.ini.backup", "config.ini.a1B2c3", "otro.ini.a1B2c3.kjztmp"})
+        EXPECT_EQ(readLines(dir.filePath(name)), QStringList{"keep"}) << name;
 }
 
 TEST(TextFile, ReadErrorIsAFailureNotAnEmptyFile)
@@ -119,6 +181,27 @@ TEST(IniFile, KeepsSectionAndValuesVerbatim)
     EXPECT_EQ(again.value("eqslcoment"), "Thank You for this nice QSO, 73");
     EXPECT_EQ(again.value("Path"), "C:\\logs\\a=b");
     EXPECT_EQ(again.value("Nombre"), QString::fromUtf8("José"));
+}
+
+TEST(IniFile, SettingsAfterAFirstLineThatLooksLikeAByteOrderMarkSurviveAWrite)
+{
+    // Saved by an editor as UTF-8 with a mark; its first line reads "ÿþ" in
+    // Windows-1252 bytes once the program writes it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF\xC3\xBF\xC3\xBE=nota\r\n[section 1]\r\nCallsign=EA1ABC\r\n");
+    f.close();
+    {
+        IniFile ini(path);
+        EXPECT_EQ(ini.value("Callsign"), "EA1ABC");
+        ASSERT_TRUE(ini.setValue("LastBand", "5"));
+    }
+    IniFile again(path);
+    EXPECT_EQ(again.value("Callsign"), "EA1ABC");
+    EXPECT_EQ(again.value("LastBand"), "5");
+    EXPECT_EQ(readLines(path).value(0), QString::fromUtf8("\u00FF\u00FE=nota"));
 }
 
 TEST(IniFile, UpdatesInPlaceAndLeavesOtherSectionsAlone)

@@ -3,7 +3,6 @@
 #include "support/qstring_print.h"
 
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -126,21 +125,71 @@ TEST(Vincenty, CoincidentPointsGiveZero)
     EXPECT_LT(b.Distance(), 1e-3);
 }
 
-TEST(Vincenty, NearlyAntipodalPointsGiveCloseNumberQuickly)
+// Near the antipode Vincenty's iteration does not settle; there the answer is
+// Karney's. Reference values from GeodSolve -i (GeographicLib 2.1.2), WGS-84;
+// bearings in degrees, 0 to 360.
+const Geodesic kNearAntipode[] = {
+    {"exactly antipodal", 20, 10, -20, -170, 20003931.458625, 0, 180},
+    {"antipodes on the equator", 0, 0, 0, 180, 20003931.458625, 0, 180},
+    {"antipode of the default station", 43.021, -5.958, -43.021, 174.042, 20003931.458625, 0, 180},
+    {"antipodes, southern start", -33.8688, 151.2093, 33.8688, -28.7907, 20003931.458625, 180, 0},
+    {"nearly antipodal", 0, 0, 0.5, 179.7, 19944127.420750, 15.55688279349, 164.44251389085},
+    {"default station to RE77", 43.021, -5.958, -42.979166666666667, 174.041666666666667, 19999284.070009,
+     0.03831067108, 179.96171531057},
+    {"nearly antipodal, still settling", 20, 10, -19.5, -169.25, 19923192.891097, 322.47309834915,
+     217.39017409288},
+};
+
+TEST(Vincenty, NearTheAntipodeBothFormsGiveTheGeodesic)
 {
-    // The iteration does not settle here; the last round is within 0.5 %.
-    const double reference = 19944127.4208;
-    const auto start = std::chrono::steady_clock::now();
-    double bearing = 0;
-    const double s = distVincenty(0, 0, 0.5, 179.7, bearing);
-    TBearing b;
-    b.Calculate({0, 0}, {0.5, 179.7});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
-    EXPECT_TRUE(std::isfinite(s));
-    EXPECT_TRUE(std::isfinite(bearing));
-    EXPECT_NEAR(s, reference, reference * 0.005);
-    EXPECT_NEAR(double(b.Distance()), reference, reference * 0.005);
-    EXPECT_TRUE(std::isfinite(double(b.InitialBearing())));
+    for (const Geodesic &g : kNearAntipode) {
+        double bearing = 99;
+        const double s = distVincenty(g.lat1, g.lon1, g.lat2, g.lon2, bearing);
+        EXPECT_NEAR(s, g.metres, 2e-3) << g.name;
+        EXPECT_GE(bearing, -M_PI) << g.name;
+        EXPECT_LE(bearing, M_PI) << g.name;
+        EXPECT_LT(angleGap(bearing * 180 / M_PI, g.initial), 1e-6) << g.name;
+        TBearing b;
+        b.Calculate({g.lat1, g.lon1}, {g.lat2, g.lon2});
+        EXPECT_NEAR(double(b.Distance()), g.metres, 2e-3) << g.name;
+        EXPECT_LT(angleGap(double(b.InitialBearing()), g.initial), 1e-6) << g.name;
+        EXPECT_LT(angleGap(double(b.FinalBearing()), g.final), 1e-6) << g.name;
+        EXPECT_GE(b.InitialBearing(), 0) << g.name;
+        EXPECT_LT(b.InitialBearing(), 360) << g.name;
+        EXPECT_GE(b.FinalBearing(), 0) << g.name;
+        EXPECT_LT(b.FinalBearing(), 360) << g.name;
+    }
+}
+
+TEST(Vincenty, WhereTheIterationSettlesResultsAreVincentysOwn)
+{
+    // Vincenty's results to the last bit, as they were before Karney's
+    // geodesic took over near the antipode.
+    struct Exact {
+        double lat1, lon1, lat2, lon2;
+        double metres, radians;
+        long double distance, initial, final;
+    };
+    const Exact cases[] = {
+        {40.4168, -3.7038, 40.7128, -74.006, 0x1.60f125b5133bbp+22, -0x1.22ef2ec41aaacp+0,
+         0xb.07892da86f9d173p+19L, 0x9.3715895ded5eda6p+5L, 0xf.5aa601c36311112p+4L},
+        {43.5322, -5.6611, 35.6762, 139.6503, 0x1.423683d82aa5bp+23, 0x1.ed48b3f8378f7p-2,
+         0xa.11b41ec11d5f353p+20L, 0xd.cce2ea1e5503f9cp+1L, 0x9.b9055144a32fd1ep+4L},
+        {43.021, -5.958, -33.8688, 151.2093, 0x1.0f7eb86c848c3p+24, 0x1.387b8ecaf4ae7p+0,
+         0x8.7bf5c36413d97f9p+21L, 0x8.bdfdfae826b4943p+3L, 0xf.84feb2c08aa9fc5p+3L},
+        {20, 10, -19.5, -169.25, 0x1.3000f8e41a8e8p+24, -0x1.4f57f6ef46b44p-1, 0x9.8007c720bb4f935p+21L,
+         0xa.13c8e7cc10ade7p+5L, 0xd.963e272b85c282dp+4L},
+    };
+    for (const Exact &c : cases) {
+        double bearing = 0;
+        EXPECT_EQ(distVincenty(c.lat1, c.lon1, c.lat2, c.lon2, bearing), c.metres) << c.lat2 << " " << c.lon2;
+        EXPECT_EQ(bearing, c.radians) << c.lat2 << " " << c.lon2;
+        TBearing b;
+        b.Calculate({c.lat1, c.lon1}, {c.lat2, c.lon2});
+        EXPECT_EQ(b.Distance(), c.distance) << c.lat2 << " " << c.lon2;
+        EXPECT_EQ(b.InitialBearing(), c.initial) << c.lat2 << " " << c.lon2;
+        EXPECT_EQ(b.FinalBearing(), c.final) << c.lat2 << " " << c.lon2;
+    }
 }
 
 TEST(Vincenty, NoNumberEverComesOutNaNNearTheAntipode)
@@ -177,6 +226,7 @@ TEST(StationTexts, DistanceAndBearingsFromTheStation)
         {"", "", "JN61fw", "1516 km", "88°", "101°", "94.5°"},
         {"43.021", "x", "JN61fw", "1516 km", "88°", "101°", "94.5°"},
         {"", "", "IN73aa", "0 km", nullptr, nullptr, nullptr},
+        {"", "", "RE77", "19999 km", "0°", "180°", "90°"},
     };
     for (const Case &c : cases) {
         const DistanciaRumbo r = CalcDistanciaRumbo(QString::fromLatin1(c.locator), QString::fromLatin1(c.lat),

@@ -91,6 +91,9 @@ TEST(GridFile, DamagedFilesAreRefused)
     const QStringList good{"2", "2", "1", "10", "20", "a", "b", "c", "d"};
     GridFileData data;
     ASSERT_TRUE(decodeGridFile(file(good), data));
+    // Empty lines after the last cell hold nothing that a save would lose.
+    ASSERT_TRUE(decodeGridFile(file(good) + "\r\n\r\n", data));
+    EXPECT_EQ(data.cell(1, 1), QString("d"));
 
     struct Case { const char *what; QByteArray bytes; };
     QStringList oneRow = good;
@@ -118,9 +121,37 @@ TEST(GridFile, DamagedFilesAreRefused)
         {"last cell cut off", file(good).chopped(2)},
         {"cells missing", file(good.mid(0, 7))},
         {"empty file", QByteArray()},
+        {"a line after the last cell", file(good + QStringList{"e"})},
+        {"a blank line after empty ones", file(good + QStringList{"", "", " "})},
+        {"a last line without its line break", file(good) + "e"},
     };
     for (const Case &c : cases)
         EXPECT_FALSE(decodeGridFile(c.bytes, data)) << c.what;
+}
+
+TEST(GridFile, SizeIsCheckedAgainstTheCountsBeforeReading)
+{
+    const QByteArray head = "30\r\n1000\r\n29\r\n" + QByteArray("64\r\n").repeated(30);
+    struct Case
+    {
+        const char *what;
+        qint64 size;
+        QByteArray head;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"room for every cell", head.size() + 30000, head, true},
+        {"fewer bytes than cells", 29999, head, false},
+        {"larger than 1 GiB", kMaxGridFileBytes + 1, head, false},
+        {"exactly 1 GiB", kMaxGridFileBytes, head, true},
+        {"no counts at its head", 2000, QByteArray(2000, '\0'), false},
+        {"counts cut off", 100, "30\r\n10", false},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_EQ(checkGridFileSize(c.size, c.head, &error), c.ok) << c.what;
+        EXPECT_EQ(error.isEmpty(), c.ok) << c.what;
+    }
 }
 
 } // namespace
