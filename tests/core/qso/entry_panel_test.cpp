@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,16 +19,20 @@
 
 namespace {
 
-// Keys queued faster than the program handles them: every press and release is
-// waiting before the first is handled, as when the operator types at full speed.
-void typeAhead(QWidget *box, const QString &text)
+// A typist at full speed: every other key arrives while the program is still
+// handling the key before it (the box's change has not been handled to its
+// end), the others once it is done.
+void typeFast(QLineEdit *box, const QString &text)
 {
-    for (QChar c : text) {
-        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - u'A') : c.unicode();
-        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
-        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
-    }
-    QCoreApplication::processEvents();
+    int next = 0;
+    const auto press = [&] { QTest::keyClick(box, text.at(next++).toLatin1()); };
+    const QMetaObject::Connection during = QObject::connect(box, &QLineEdit::textChanged, [&](const QString &now) {
+        if (next < text.size() && next % 2 == 1 && now.size() == next)
+            press();
+    });
+    while (next < text.size())
+        press();
+    QObject::disconnect(during);
 }
 
 QColor base(const QWidget *w)
@@ -52,7 +55,7 @@ TEST_F(EntryPanelTest, CallsTypedAtFullSpeedAreStoredAsTyped)
 {
     showActive();
     Form1->Edit1->setFocus();
-    typeAhead(Form1->Edit1, "on4abcdefghij");
+    typeFast(Form1->Edit1, "on4abcdefghij");
     EXPECT_EQ(Form1->Edit1->text(), "ON4ABCDEFGHIJ");
     Form1->SpeedButton1->click();
     EXPECT_EQ(Form1->StringGrid1->Cells(1, 1), "ON4ABCDEFGHIJ");
@@ -72,7 +75,7 @@ TEST_F(EntryPanelTest, CallsTypedAtFullSpeedAreStoredAsTyped)
         {"station: comment", Form3->Edit15}};
     for (const auto &[name, box] : boxes) {
         box->clear();
-        typeAhead(box, "ea8/on4x");
+        typeFast(box, "ea8/on4x");
         const int cabe = box == Form3->Edit7 ? 6 : box->maxLength();
         EXPECT_EQ(box->text(), QString("EA8/ON4X").left(cabe)) << name;
     }
@@ -82,7 +85,7 @@ TEST_F(EntryPanelTest, CallsTypedAtFullSpeedAreStoredAsTyped)
     Form1->Edit1->setText("ea1bc");
     EXPECT_EQ(Form1->Edit1->text(), "EA1BC");
     Form1->Edit1->setCursorPosition(3);
-    typeAhead(Form1->Edit1, "a");
+    typeFast(Form1->Edit1, "a");
     EXPECT_EQ(Form1->Edit1->text(), "EA1ABC");
     EXPECT_EQ(Form1->Edit1->cursorPosition(), 4);
 }
