@@ -31,7 +31,8 @@ QRect TFixedLabel::textRect() const
 
 int TFixedLabel::widthFor(const QString &text) const
 {
-    const int padding = width() - textRect().width();
+    // Two pixels more: text is laid out in fractions of a pixel.
+    const int padding = width() - textRect().width() + 2;
     return fontMetrics().horizontalAdvance(text) + padding;
 }
 

@@ -116,6 +116,8 @@ void TForm1::buildEntryPanel()
     ComboBox3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox3->setMinimumContentsLength(6);
     Edit5 = caja(entry);
+    // Room for a serial of four digits however narrow its caption.
+    Edit5->setMinimumWidth(Edit5->fontMetrics().horizontalAdvance("00000") + 12);
     Edit5->setToolTip("Intercambio");
     Edit5->setEnabled(false);
     MaskEdit1 = new QLineEdit(entry);

@@ -95,7 +95,7 @@ TEST_F(MainWindowLayoutTest, WindowFitsTheScreenAndNothingMovesWhileTyping)
 
 TEST_F(MainWindowLayoutTest, HeadingsColumnsListAndPanelsAreReadWhole)
 {
-    // Status panels, with the half "x" a framed label keeps before its text.
+    // Status panels, keeping the text half an "x" off the frame on both sides, as framed labels do.
     const QList<QLabel *> panels = Form1->StatusBar1->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 8);
     const std::pair<int, const char *> texts[] = {{0, "Desconectado de KJZ"},
@@ -106,9 +106,8 @@ TEST_F(MainWindowLayoutTest, HeadingsColumnsListAndPanelsAreReadWhole)
     for (const auto &[panel, text] : texts) {
         Form1->StatusBar1->SetPanel(panel, QString::fromUtf8(text));
         const QFontMetrics fm(panels[panel]->font());
-        EXPECT_LE(fm.horizontalAdvance(QString::fromUtf8(text)) + fm.horizontalAdvance(u'x') / 2,
-                  panels[panel]->contentsRect().width())
-            << text;
+        const int room = panels[panel]->contentsRect().width() - fm.horizontalAdvance(u'x');
+        EXPECT_EQ(fm.elidedText(QString::fromUtf8(text), Qt::ElideRight, room), QString::fromUtf8(text));
     }
 
     // The score grid's band headings and scores.
