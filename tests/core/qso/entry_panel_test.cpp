@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 #include "core/geo/station_window.h"
-#include "core/logbook/log_book_window.h"
 #include "core/qso/band_plan.h"
 #include "core/qso/contact_lookup.h"
 #include "core/qso/qso_edit_window.h"

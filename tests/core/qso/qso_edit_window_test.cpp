@@ -116,7 +116,7 @@ TEST_F(QsoEditTest, ImpossibleDateOrTimeIsRefusedSayingWhy)
             Form5->SpeedButton2Click();
             QLineEdit *mala = c.fechaMala ? Form5->MaskEdit2 : Form5->MaskEdit1;
             EXPECT_EQ(mala->palette().color(QPalette::Base), QColor(Qt::red));
-            EXPECT_TRUE(Form5->isVisible() || Form5->result() == 0);
+            EXPECT_NE(Form5->result(), QDialog::Accepted);
         });
         EXPECT_EQ(dialogs->texts(), QStringList{QString::fromUtf8("QSO no guardado: fecha u hora no válida")});
         EXPECT_EQ(cell(3, 1), "2024/03/05");
