@@ -153,9 +153,7 @@ void TForm1::FormCreate()
         estilo = 0;
     if (estilo != 0) {
         activateStyle("Carbon");
-        QPalette p = SpeedButton1->palette();
-        p.setColor(QPalette::ButtonText, Qt::white);
-        SpeedButton1->setPalette(p);
+        setButtonTextColor(SpeedButton1, Qt::white);
     } else {
         activateStyle("Windows");
         SpeedButton1->setPalette(QPalette());

@@ -27,6 +27,8 @@
 
 namespace {
 const char *const kMakerSite = "https://www.tervalia.org/kjz";
+// Fits a 1280 x 800 screen with its frame; the window's minimum is no larger.
+constexpr QSize kDesignSize(1240, 720);
 
 QAction *item(QMenu *menu, const char *caption)
 {
@@ -44,7 +46,7 @@ QAction *tick(QMenu *menu, const char *caption, bool checked = false)
 
 void TForm1::buildUi()
 {
-    resize(1180, 720);
+    resize(kDesignSize);
     buildLogGrid();
     // The design font of the grid, which its 15-pixel rows fit.
     QFont gridFont = StringGrid1->font();
@@ -81,6 +83,13 @@ void TForm1::buildUi()
     setCentralWidget(central);
 
     StatusBar1 = new TStatusBar({130, 160, 140, 175, 110, 235, 130, 50}, this);
+    StatusBar1->setSizeGripEnabled(false);
+    // The panels' own texts are read whole in the program's font.
+    const std::pair<int, const char *> textos[] = {
+        {0, "Desconectado de KJZ"},  {1, "Desconectado de HamQTH"}, {2, "Desconectado de QRZ"},
+        {4, "API Desactivado"},      {5, "QSO no añadido: fecha u hora no válida"}, {6, "Comentario Activado"}};
+    for (const auto &[panel, texto] : textos)
+        StatusBar1->FitPanel(panel, QString::fromUtf8(texto));
     setStatusBar(StatusBar1);
     TTrayIcon::setFallback([this](const QString &title, const QString &text) {
         StatusBar1->showMessage(title + " - " + text, 5000);

@@ -16,12 +16,25 @@
 #include "core/grid/visible_columns_window.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProgressBar>
 #include <QLabel>
+#include <QTranslator>
 #include <vector>
 
 namespace {
 std::vector<QWidget *> g_windows;
+
+// Qt's own texts (standard buttons, file dialogs) in Spanish, as the program's.
+void installQtTranslation()
+{
+    static QTranslator *qtbase = nullptr;
+    if (qtbase)
+        return;
+    qtbase = new QTranslator(qApp);
+    if (qtbase->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtbase);
+}
 
 template<class W>
 W *create()
@@ -49,6 +62,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
             onPhase(Form36->Label1->text());
     };
 
+    installQtTranslation();
     g_windows.push_back(new TForm1);
     create<TForm48>();
     create<TForm49>();

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace {
 QString g_active = QStringLiteral("Windows");
@@ -46,4 +47,14 @@ void activateStyle(const QString &name)
 QString activeStyleName()
 {
     return g_active;
+}
+
+void setButtonTextColor(QWidget *button, const QColor &color)
+{
+    QPalette p = button->palette();
+    p.setColor(QPalette::Active, QPalette::ButtonText, color);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, color);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText,
+               qApp->palette().color(QPalette::Disabled, QPalette::ButtonText));
+    button->setPalette(p);
 }

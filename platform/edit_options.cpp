@@ -2,19 +2,42 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
+
+namespace {
+// Upper case and a typing limit applied as the text changes, key by key: the
+// box changes its own text where its cursor is, so keys that follow each other
+// quickly land in order whatever handlers run in between.
+class TypingRules : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    bool upper = false;
+    int maxChars = -1;
+
+    State validate(QString &input, int &) const override
+    {
+        if (upper)
+            input = input.toUpper();
+        // Text set by the program is kept whole: only typing is refused.
+        return maxChars >= 0 && input.size() > maxChars ? Invalid : Acceptable;
+    }
+};
+
+TypingRules *rulesOf(QLineEdit *edit)
+{
+    if (auto *rules = dynamic_cast<TypingRules *>(const_cast<QValidator *>(edit->validator())))
+        return rules;
+    auto *rules = new TypingRules(edit);
+    edit->setValidator(rules);
+    return rules;
+}
+} // namespace
 
 void typedUpperCase(QLineEdit *edit)
 {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(cursor);
-    });
+    rulesOf(edit)->upper = true;
 }
 
 void typedUpperCase(QComboBox *combo)
@@ -25,8 +48,5 @@ void typedUpperCase(QComboBox *combo)
 
 void limitTyping(QLineEdit *edit, int maxChars)
 {
-    // A validator refuses keystrokes only; setText is not checked against it.
-    const QRegularExpression upTo(QStringLiteral(".{0,%1}").arg(maxChars),
-                                  QRegularExpression::DotMatchesEverythingOption);
-    edit->setValidator(new QRegularExpressionValidator(upTo, edit));
+    rulesOf(edit)->maxChars = maxChars;
 }

@@ -3,9 +3,11 @@
 class QComboBox;
 class QLineEdit;
 
-// What an edit box of the original did by its own properties.
+// What an edit box of the original did by its own properties. Both rules live
+// in the box's validator, so a box takes no other validator.
 
-// Every letter of the box's text in upper case, however it got there.
+// Every letter of the box's text in upper case, however it got there: typed,
+// pasted or set by the program.
 void typedUpperCase(QLineEdit *edit);
 // The same for the text box of an editable selector.
 void typedUpperCase(QComboBox *combo);

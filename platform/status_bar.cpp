@@ -1,13 +1,12 @@
 #include "platform/status_bar.h"
 
-#include <QLabel>
+#include "platform/fixed_label.h"
 
 TStatusBar::TStatusBar(const QList<int> &widths, QWidget *parent)
     : QStatusBar(parent)
 {
     for (int w : widths) {
-        auto *label = new QLabel(this);
-        label->setFixedWidth(w);
+        auto *label = new TFixedLabel(QString(), w, this);
         label->setFrameShape(QFrame::StyledPanel);
         addPermanentWidget(label);
         m_panels << label;
@@ -27,5 +26,13 @@ void TStatusBar::SetPanel(int index, const QString &text)
 
 int TStatusBar::PanelWidth(int index) const
 {
-    return index >= 0 && index < m_panels.size() ? m_panels[index]->width() : 0;
+    return index >= 0 && index < m_panels.size() ? m_panels[index]->minimumWidth() : 0;
+}
+
+void TStatusBar::FitPanel(int index, const QString &text)
+{
+    if (index < 0 || index >= m_panels.size())
+        return;
+    TFixedLabel *label = m_panels[index];
+    label->setFixedWidth(qMax(label->minimumWidth(), label->widthFor(text)));
 }

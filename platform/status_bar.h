@@ -2,9 +2,10 @@
 #include <QStatusBar>
 #include <QList>
 
-class QLabel;
+class TFixedLabel;
 
-// A status bar of fixed-width text panels, addressed by index.
+// A status bar of fixed-width text panels, addressed by index. A text longer
+// than its panel is drawn cut, whole in the panel's tooltip.
 class TStatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -14,7 +15,9 @@ public:
     void SetPanel(int index, const QString &text);
     int PanelCount() const { return int(m_panels.size()); }
     int PanelWidth(int index) const;
+    // Widens the panel, when needed, so that this text shows whole in it.
+    void FitPanel(int index, const QString &text);
 
 private:
-    QList<QLabel *> m_panels;
+    QList<TFixedLabel *> m_panels;
 };

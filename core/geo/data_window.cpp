@@ -4,6 +4,7 @@
 #include "core/geo/local_time.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/pending_messages.h"
 #include "platform/text_file.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ datosindi TForm2::DatosPrefijo(const QString &callsign) const
         throw LookupError(r.error);
     // Every found entity has a locator; no match leaves the record empty.
     if (!r.datos.locator.isEmpty() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::processEvents();
+        processPendingMessages();
     return r.datos;
 }
 

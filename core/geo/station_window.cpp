@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -211,4 +212,11 @@ void TForm3::BitBtn1Click()
 
 void TForm3::reject()
 {
+}
+
+void TForm3::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (isVisible())
+        BitBtn1Click();
 }

@@ -44,6 +44,11 @@ public slots:
     // Only "&Guardar" closes the window.
     void reject() override;
 
+protected:
+    // The window has no close box; where the window manager draws one all the
+    // same, it works as "&Guardar".
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildUi();
     void comprobarDatosAlInicio();

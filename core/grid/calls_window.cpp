@@ -25,7 +25,8 @@ void TForm17::buildUi()
     StringGrid1->Model()->SetFixedRows(0);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->SetDefaultRowHeight(18);
-    const int widths[] = {93, 79, 64, 64, 60, 1};
+    // The last column keeps the QSO's row in the log, for the double click only.
+    const int widths[] = {93, 79, 64, 64, 60, -1};
     for (int c = 0; c < 6; ++c)
         StringGrid1->SetColWidths(c, widths[c]);
     layout->addWidget(StringGrid1);
@@ -40,7 +41,6 @@ void TForm17::muestraQSOs(const QString &call)
     grid->BeginUpdate();
     grid->ClearCells();
     grid->SetRowCount(1);
-    StringGrid1->SetColWidths(5, 1);
     const GridModel &log = *Form1->StringGrid1->Model();
     for (int r = 1; r < log.RowCount() - 1; ++r) {
         if (log.CellView(1, r) != call)

@@ -1,10 +1,33 @@
 #include "app/main_window.h"
 
+#include "core/grid/log_grid_columns.h"
 #include "core/grid/visible_columns_window.h"
 #include "platform/string_grid.h"
 
 #include <QFontMetrics>
 #include <array>
+
+namespace {
+// The width of a column whose widest text is this many pixels.
+int anchoColumna(int texto)
+{
+    const int gridLineWidth = 1;
+    return texto + gridLineWidth + 15;
+}
+} // namespace
+
+void ajustaColumnasAFila(TStringGrid *grid, int row)
+{
+    const QFontMetrics fm(grid->font());
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const int ancho = grid->ColWidths(c);
+        if (ancho <= 0)
+            continue;
+        const int necesario = anchoColumna(fm.horizontalAdvance(grid->Cells(c, row)));
+        if (necesario > ancho)
+            grid->SetColWidths(c, necesario);
+    }
+}
 
 void TForm1::AutoSizeCol(TStringGrid *grid, int column)
 {
@@ -29,8 +52,7 @@ void TForm1::AutoSizeCol(TStringGrid *grid, int column)
     }
     if (widestRow >= 0)
         widest = qMax(widest, fm.horizontalAdvance(model.Cells(column, widestRow)));
-    const int gridLineWidth = 1;
-    grid->SetColWidths(column, widest + gridLineWidth + 15);
+    grid->SetColWidths(column, anchoColumna(widest));
 }
 
 void TForm1::colocacolumnas()

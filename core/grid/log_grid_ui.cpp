@@ -50,7 +50,11 @@ void TForm1::buildLogGrid()
     writeHeaders(StringGrid1);
     layout->addWidget(StringGrid1, 1);
 
-    auto *side = new QVBoxLayout;
+    // The search column is as wide as a long call with prefix and suffix.
+    auto *lado = new QWidget(PanelLog);
+    lado->setFixedWidth(lado->fontMetrics().horizontalAdvance("VP2E/EA1ABCD/QRP") + 40);
+    auto *side = new QVBoxLayout(lado);
+    side->setContentsMargins(0, 0, 0, 0);
     Label68 = new QLabel("Buscar Indicativo:", PanelLog);
     side->addWidget(Label68);
     Edit6 = new QLineEdit(PanelLog);
@@ -74,7 +78,7 @@ void TForm1::buildLogGrid()
     side->addLayout(stats);
     Button1 = new QPushButton(PanelLog);
     Button1->hide();
-    layout->addLayout(side);
+    layout->addWidget(lado);
     PanelLog->setMinimumWidth(400);
 }
 

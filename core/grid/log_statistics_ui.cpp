@@ -1,15 +1,15 @@
 #include "app/main_window.h"
 
 #include "core/grid/log_statistics.h"
+#include "platform/pending_messages.h"
 #include "platform/string_grid.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 void TForm1::Button1Click()
 {
     const TEstadisticasLog e = EstadisticasLog(*StringGrid1->Model());
-    QCoreApplication::processEvents();
+    processPendingMessages();
     Label34->setText(QString::number(e.dxcc));
     Label42->setText(QString::number(e.continentes));
     Label37->setText(QString::number(e.qsos));

@@ -1,10 +1,12 @@
 #include "app/main_window.h"
 
+#include "platform/fixed_label.h"
 #include "platform/guard.h"
 #include "platform/string_grid.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,8 +25,11 @@ void TForm1::buildScorePanel()
     StringGrid2->horizontalHeader()->hide();
     StringGrid2->verticalHeader()->hide();
     StringGrid2->SetDefaultRowHeight(18);
+    // Every band name, and scores of five digits, are read whole.
+    const QFontMetrics fm(StringGrid2->font());
+    const int ancho = qMax(fm.horizontalAdvance("1.5CM"), fm.horizontalAdvance("00000")) + 12;
     for (int c = 0; c < 10; ++c)
-        StringGrid2->SetColWidths(c, 27);
+        StringGrid2->SetColWidths(c, ancho);
     layout->addWidget(StringGrid2, 1);
     Label67 = new QLabel("PUNTOS: 000", Panel11);
     Label67->setObjectName("Label67");
@@ -38,12 +43,13 @@ void TForm1::buildScorePanel()
 
     // The log book's own labels in the entry panel.
     auto *grid = qobject_cast<QGridLayout *>(Edit1->parentWidget()->layout());
-    Label40 = new QLabel("--", Panel3);
-    Label49 = new QLabel("--", Panel3);
-    Label50 = new QLabel("--", Panel3);
-    grid->addWidget(Label40, 4, 0);
-    grid->addWidget(Label49, 4, 1, 1, 2);
-    grid->addWidget(Label50, 4, 3);
+    // They take the width of the boxes above them, so a long name moves nothing.
+    Label40 = new TFixedLabel("--", Panel3);
+    Label49 = new TFixedLabel("--", Panel3);
+    Label50 = new TFixedLabel("--", Panel3);
+    grid->addWidget(Label40, 4, 0, 1, 2);
+    grid->addWidget(Label49, 4, 2, 1, 3);
+    grid->addWidget(Label50, 4, 5, 1, 2);
 }
 
 void TForm1::connectLogBookMenu()

@@ -9,14 +9,13 @@
 #include "core/qso/qso_outlets.h"
 #include "core/qso/utc_clock.h"
 #include "platform/paths.h"
+#include "platform/pending_messages.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,9 +76,9 @@ void TForm1::Edit1Change()
     }
     // A lookup failure while typing leaves the panel as it was.
     damedatos(Edit1->text(), ComboBox1->currentText());
-    QCoreApplication::processEvents();
+    processPendingMessages();
     compruebapartereves(Edit1->text());
-    QCoreApplication::processEvents();
+    processPendingMessages();
 }
 
 void TForm1::compruebapartereves(const QString &indi)
@@ -88,10 +87,8 @@ void TForm1::compruebapartereves(const QString &indi)
     QFont f = SpeedButton1->font();
     f.setBold(true);
     SpeedButton1->setFont(f);
-    QPalette p = SpeedButton1->palette();
-    p.setColor(QPalette::ButtonText, activeStyleName() == u"Carbon" ? QColor(Qt::white)
+    setButtonTextColor(SpeedButton1, activeStyleName() == u"Carbon" ? QColor(Qt::white)
                                                                      : QPalette().color(QPalette::WindowText));
-    SpeedButton1->setPalette(p);
     if (ListBox1)
         ListBox1->clear();
     const CoincidenciasParciales c = coincidenciasParciales(*StringGrid1->Model(), indi, ComboBox1->currentText(),
@@ -100,10 +97,9 @@ void TForm1::compruebapartereves(const QString &indi)
         ListBox1->addItems(c.indicativos);
     if (c.dupe) {
         SpeedButton1->setText("DUPE!");
-        p.setColor(QPalette::ButtonText, Qt::red);
-        SpeedButton1->setPalette(p);
+        setButtonTextColor(SpeedButton1, Qt::red);
     }
-    QCoreApplication::processEvents();
+    processPendingMessages();
 }
 
 void TForm1::Timer1Timer()

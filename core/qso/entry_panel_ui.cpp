@@ -3,13 +3,16 @@
 #include "core/qso/contact_lookup.h"
 #include "core/qso/contact_worker.h"
 #include "platform/edit_options.h"
+#include "platform/fixed_label.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
+#include "platform/status_bar.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,7 +25,8 @@
 #include <QVBoxLayout>
 
 namespace {
-// Runs a handler when the watched box gains or loses the focus.
+// Runs a handler when the watched box gains or loses the focus to or from
+// another control; the window's activation and popup menus do not count.
 class FocusWatcher : public QObject
 {
 public:
@@ -34,9 +38,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == m_type)
-            m_handler();
-        return QObject::eventFilter(watched, event);
+        if (event->type() != m_type)
+            return QObject::eventFilter(watched, event);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        m_handler();
+        // A handler that took the focus back for its box has the box as it
+        // left it: the focus-out is not passed on, as it would drop the selection.
+        return event->type() == QEvent::FocusOut && static_cast<QWidget *>(watched)->hasFocus();
     }
 
 private:
@@ -102,7 +112,12 @@ void TForm1::buildEntryPanel()
     ComboBox2 = new QComboBox(entry);
     ComboBox2->addItems({"SSB", "CW", "AM", "FM", "RTTY", "PSK", "ROS", "SSTV", "FT4", "FT8", "DVOICE", "OTRO"});
     ComboBox3 = new QComboBox(entry);
+    // The log book's operators do not widen the panel.
+    ComboBox3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox3->setMinimumContentsLength(6);
     Edit5 = caja(entry);
+    // Room for a serial of four digits however narrow its caption.
+    Edit5->setMinimumWidth(Edit5->fontMetrics().horizontalAdvance("00000") + 12);
     Edit5->setToolTip("Intercambio");
     Edit5->setEnabled(false);
     MaskEdit1 = new QLineEdit(entry);
@@ -145,21 +160,34 @@ void TForm1::buildEntryPanel()
     tiempo->addStretch();
     layout->addLayout(tiempo, 3, 1, 1, 6);
     layout->addWidget(SpeedButton1, 1, int(fields.size()) + 1);
+    // Wide enough for both captions, so "DUPE!" moves nothing.
+    SpeedButton1->setFixedWidth(SpeedButton1->sizeHint().width());
     Label39 = new QLabel(QString::fromUtf8("QSO Añadido"), entry);
+    QSizePolicy keepsPlace = Label39->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    Label39->setSizePolicy(keepsPlace);
     Label39->hide();
     layout->addWidget(Label39, 0, int(fields.size()) + 1, Qt::AlignRight);
     outer->addWidget(entry, 1);
 
+    // Values of fixed width: a long entity name is cut, whole in its tooltip,
+    // and nothing in the panel moves while a call is typed.
     auto *contacto = new QGroupBox("Contacto Actual", Panel3);
     auto *grid = new QGridLayout(contacto);
+    // Prefixes, zones and times are short; distances and bearings a little longer.
+    const int corto = contacto->fontMetrics().horizontalAdvance("WWWW") + 4;
+    const int ancho = contacto->fontMetrics().horizontalAdvance("19999 km") + 4;
+    Label2 = new TFixedLabel("--", contacto);
+    grid->addWidget(new QLabel("Nombre:", contacto), 0, 0);
+    grid->addWidget(Label2, 0, 1, 1, 3);
     const QList<QPair<const char *, QLabel **>> labels = {
-        {"Prefijo:", &Label1},     {"Nombre:", &Label2},       {"Zona ITU:", &Label3},   {"Zona CQ:", &Label4},
-        {"Continente:", &Label5},  {"DXCC:", &Label22},        {"Hora Local:", &Label28}, {"Locator:", &Label6},
-        {"Distancia:", &Label7},   {"Or. Inicial:", &Label8},  {"Or. Final:", &Label24}, {"Or. Media:", &Label26}};
+        {"Prefijo:", &Label1},    {"Zona ITU:", &Label3},  {"Zona CQ:", &Label4},    {"Continente:", &Label5},
+        {"DXCC:", &Label22},      {"Hora Local:", &Label28}, {"Locator:", &Label6},   {"Distancia:", &Label7},
+        {"Or. Inicial:", &Label8}, {"Or. Final:", &Label24}, {"Or. Media:", &Label26}};
     for (int i = 0; i < labels.size(); ++i) {
-        *labels[i].second = new QLabel("--", contacto);
-        grid->addWidget(new QLabel(QString::fromUtf8(labels[i].first), contacto), i % 6, (i / 6) * 2);
-        grid->addWidget(*labels[i].second, i % 6, (i / 6) * 2 + 1);
+        *labels[i].second = new TFixedLabel("--", i < 6 ? corto : ancho, contacto);
+        grid->addWidget(new QLabel(QString::fromUtf8(labels[i].first), contacto), 1 + i % 6, (i / 6) * 2);
+        grid->addWidget(*labels[i].second, 1 + i % 6, (i / 6) * 2 + 1);
     }
     outer->addWidget(contacto);
 
@@ -203,8 +231,16 @@ void TForm1::connectEntryPanel()
         limpiaContacto();
         new TDameDatosLocal(row, call, band);
     });
+    // A log book opened or created starts with an empty panel: no call, no red
+    // box and no word about the previous log book's last add.
     onEvent(this, &TForm1::logBorrado, this, [this] {
         ComboBox3->setCurrentIndex(0);
+        Edit1->clear();
+        Edit5->clear();
+        for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit5})
+            e->setPalette(QPalette());
+        Label39->hide();
+        StatusBar1->SetPanel(5, QString());
         limpiaContacto();
     });
     Timer1->start();

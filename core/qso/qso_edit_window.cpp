@@ -2,6 +2,7 @@
 #include "core/qso/qso_edit_window.h"
 
 #include "app/main_window.h"
+#include "app/styles.h"
 #include "core/qso/award_list.h"
 #include "core/qso/band_plan.h"
 #include "core/qso/comment_cell.h"
@@ -175,8 +176,13 @@ void TForm5::SpeedButton2Click()
     if (!valido)
         return;
     const auto momento = momentoQso(MaskEdit2->text(), MaskEdit1->text());
-    if (!momento)
+    if (!momento) {
+        QLineEdit *caja = momentoQso(MaskEdit2->text(), QStringLiteral("00:00")) ? MaskEdit1 : MaskEdit2;
+        pintaRojo(caja);
+        caja->setFocus();
+        Dialogs::showMessage(QString::fromUtf8("QSO no guardado: fecha u hora no válida"));
         return;
+    }
 
     // Remote commands keep running while the window is open: the row is found again.
     TStringGrid *grid = Form1->StringGrid1;
@@ -229,9 +235,7 @@ void TForm5::SpeedButton2Click()
     QFont normal = Form1->SpeedButton1->font();
     normal.setBold(false);
     Form1->SpeedButton1->setFont(normal);
-    QPalette p = Form1->SpeedButton1->palette();
-    p.setColor(QPalette::ButtonText, Qt::black);
-    Form1->SpeedButton1->setPalette(p);
+    setButtonTextColor(Form1->SpeedButton1, Qt::black);
     if (!Form1->FProcesandoRemoto)
         Form1->enviaComandoLan(mensajeEditar(c, fila), "Error enviando QSO al MASTER", true);
     Form1->dameconfirmados();

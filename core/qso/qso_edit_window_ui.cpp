@@ -159,7 +159,7 @@ void TForm5::buildUi()
     onEvent(EditarEntrada1, &QAction::triggered, this, [this] { EditarEntrada1Click(); });
     onEvent(EliminarEntrada1, &QAction::triggered, this, [this] { EliminarEntrada1Click(); });
     onEvent(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    for (QLineEdit *e : {Edit2, Edit3})
+    for (QLineEdit *e : {Edit2, Edit3, MaskEdit1, MaskEdit2})
         onEvent(e, &QLineEdit::textChanged, this, [e] { e->setPalette(QPalette()); });
     // Only the operator's choice of band empties the frequency.
     onEvent(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });

@@ -9,14 +9,15 @@
 #include "core/grid/row_identity.h"
 #include "core/qso/utc_clock.h"
 #include "core/grid/grid_background_save.h"
+#include "core/grid/log_grid_columns.h"
 #include "platform/paths.h"
+#include "platform/pending_messages.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/text_decode.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,7 +181,7 @@ void TForm1::anadeQso(const QsoEntrada &e)
     grid->SetRowCount(grid->RowCount() + 1);
     grid->SetCells(0, grid->RowCount() - 1, ">>");
     StringGrid1->SetRow(grid->RowCount() - 2);
-    QCoreApplication::processEvents();
+    processPendingMessages();
 
     Button1Click();
     Tguardando::Create(StringGrid1, rutagrd);
@@ -195,6 +196,11 @@ void TForm1::anadeQso(const QsoEntrada &e)
         for (int c = 0; c < grid->ColCount(); ++c)
             AutoSizeCol(StringGrid1, c);
         StringGrid1->SetColWidths(13, 0);
+    } else {
+        // Later QSOs are read whole too: contest reports and long calls widen their columns.
+        const int r = findRow(*grid, clave, t);
+        if (r > 0)
+            ajustaColumnasAFila(StringGrid1, r);
     }
     if (consulta(out.digitalVisible)) {
         const QString ini = programPath("config.ini");
@@ -206,7 +212,7 @@ void TForm1::anadeQso(const QsoEntrada &e)
             out.ReporterSeenCallsign(remoto, local, 1);
         }
     }
-    QCoreApplication::processEvents();
+    processPendingMessages();
 
     if (Panel11->isVisible()) {
         Edit5->clear();
@@ -214,7 +220,7 @@ void TForm1::anadeQso(const QsoEntrada &e)
             Edit5->setPalette(QPalette());
         guardaPuntuacionEnParametros();
     }
-    QCoreApplication::processEvents();
+    processPendingMessages();
     ComboBox4->setEnabled(grid->RowCount() >= 4);
     ComboBox5->setEnabled(grid->RowCount() >= 4);
     Edit1->clear();
@@ -225,7 +231,7 @@ void TForm1::anadeQso(const QsoEntrada &e)
     Label39->setText(QString::fromUtf8("QSO Añadido"));
     Label39->show();
     Timer2->start();
-    QCoreApplication::processEvents();
+    processPendingMessages();
 
     if (!cb && (DatosdeQRZcom1->isChecked() || DatosdeQRZcom2->isChecked()) && out.datosRemotos) {
         const int r = findRow(*grid, clave, t);

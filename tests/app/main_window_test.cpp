@@ -14,6 +14,8 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -202,6 +204,38 @@ TEST_F(MainWindowTest, StartupShowsThePhasesInOrderAfterTheMainWindowExists)
                                    "Cargando Gestores de Servicios Externos"}));
     EXPECT_EQ(Form36->ProgressBar1->value(), 30);
     EXPECT_EQ(Form36->Label2->text(), "Ver " KJZ_VERSION " (Beta) - " + TForm1::releaseName());
+}
+
+TEST_F(MainWindowTest, QtOwnButtonsReadSpanish)
+{
+    startProgram();
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    const auto text = [&box](QMessageBox::StandardButton b) { return box.button(b)->text().remove(u'&'); };
+    EXPECT_EQ(text(QMessageBox::Yes), QString::fromUtf8("Sí"));
+    EXPECT_EQ(text(QMessageBox::No), "No");
+    EXPECT_EQ(text(QMessageBox::Ok), "Aceptar");
+    EXPECT_EQ(text(QMessageBox::Cancel), "Cancelar");
+}
+
+TEST_F(MainWindowTest, DisabledAddButtonLooksDisabledInBothStyles)
+{
+    for (const char *estilo : {"0", "1"}) {
+        SCOPED_TRACE(estilo);
+        writeConfig({QString("estilo=") + estilo});
+        startProgram();
+        QPushButton *add = Form1->SpeedButton1;
+        ASSERT_FALSE(add->isEnabled()); // no log book open yet
+        const QColor enabled = add->palette().color(QPalette::Active, QPalette::ButtonText);
+        const QColor disabled = add->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        EXPECT_NE(disabled, enabled);
+        EXPECT_EQ(disabled, QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+        // The dupe check paints the caption again.
+        Form1->compruebapartereves("EA");
+        EXPECT_EQ(add->palette().color(QPalette::Disabled, QPalette::ButtonText), disabled);
+        destroyWindows();
+        started = false;
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -179,6 +180,25 @@ TEST_F(StationWindowTest, LocatorThatHasNoPositionIsStoredButKeepsTheWindowOpen)
     Form3->reject();
     EXPECT_TRUE(Form3->isVisible());
     Form3->hide();
+}
+
+TEST_F(StationWindowTest, CloseRequestWorksAsSave)
+{
+    writeConfig(kEstacionCompleta);
+    startProgram();
+    EXPECT_FALSE(Form3->windowFlags() & Qt::WindowCloseButtonHint);
+    Form3->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+    // Incomplete data keeps it open and stores nothing; complete data is stored and closes it.
+    Form3->Edit1->clear();
+    EXPECT_FALSE(Form3->close());
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(setting("Name"), "Ana");
+    Form3->Edit1->setText("Eva");
+    Form3->close();
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_EQ(Form3->result(), QDialog::Accepted);
+    EXPECT_EQ(setting("Name"), "Eva");
 }
 
 TEST_F(StationWindowTest, MenuItemsAndButtonOpenTheirWindowsModally)

@@ -149,7 +149,10 @@ TEST_F(LogGridActionsTest, DoubleClickOnTheListShowsTheQsosOfTheCall)
     ASSERT_EQ(list->RowCount(), 3); // ends with an empty row
     EXPECT_EQ(list->Model()->Rows(1), (QStringList{"EA1ABC", "2024/01/02", "10:05", "11M", "SSB", "3"}));
     EXPECT_EQ(list->Model()->Rows(2), QStringList(6));
-    EXPECT_EQ(list->ColWidths(5), 1);
+    // The row number behind each line is not shown.
+    EXPECT_TRUE(list->isColumnHidden(5));
+    for (int c = 0; c < 5; ++c)
+        EXPECT_FALSE(list->isColumnHidden(c));
 
     list->SetRow(1);
     Form17->StringGrid1DblClick();

@@ -104,6 +104,26 @@ TEST_F(QsoEditTest, RefusalsKeepTheRowAsItWas)
     EXPECT_EQ(cell(1, 1), "EA1AAA");
 }
 
+TEST_F(QsoEditTest, ImpossibleDateOrTimeIsRefusedSayingWhy)
+{
+    struct Case { const char *fecha, *hora; bool fechaMala; };
+    for (const Case c : {Case{"2024/02/30", "10:07", true}, Case{"2024/03/05", "24:10", false}}) {
+        SCOPED_TRACE(c.fecha + std::string(" ") + c.hora);
+        dialogs->clear();
+        edit(1, [&c] {
+            Form5->MaskEdit2->setText(c.fecha);
+            Form5->MaskEdit1->setText(c.hora);
+            Form5->SpeedButton2Click();
+            QLineEdit *mala = c.fechaMala ? Form5->MaskEdit2 : Form5->MaskEdit1;
+            EXPECT_EQ(mala->palette().color(QPalette::Base), QColor(Qt::red));
+            EXPECT_NE(Form5->result(), QDialog::Accepted);
+        });
+        EXPECT_EQ(dialogs->texts(), QStringList{QString::fromUtf8("QSO no guardado: fecha u hora no válida")});
+        EXPECT_EQ(cell(3, 1), "2024/03/05");
+        EXPECT_EQ(cell(2, 1), "10:07");
+    }
+}
+
 TEST_F(QsoEditTest, SaveFindsTheRowAgainOrRefuses)
 {
     // A QSO inserted before the edited one while the window is open moves it down.

@@ -1,0 +1,25 @@
+#pragma once
+#include <QLabel>
+
+// A one-line label whose width never follows its text, so the text never
+// moves what stands beside it. A text too long for it is drawn cut with "…"; its tooltip then shows the
+// whole text, which text() keeps.
+class TFixedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    TFixedLabel(const QString &text, int width, QWidget *parent = nullptr);
+    // As wide as its layout makes it: the text never asks for more.
+    TFixedLabel(const QString &text, QWidget *parent = nullptr);
+    // The text as drawn.
+    QString shownText() const;
+    // The width at which this text is drawn whole.
+    int widthFor(const QString &text) const;
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QRect textRect() const;
+};
