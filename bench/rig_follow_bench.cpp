@@ -36,10 +36,19 @@ using Clock = std::chrono::steady_clock;
 
 void waitUntil(const std::function<bool()> &done, int ms)
 {
+    if (done())
+        return;
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (done() || t.elapsed() >= ms)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
 }
 
 // The program started with CAT chosen and the rig panel connected to rigctld.
