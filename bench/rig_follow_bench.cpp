@@ -103,11 +103,11 @@ static void BM_FrequencyBoxFollowsAnotherClient(benchmark::State &state)
         QStringList expected;
         for (int i = 0; i < kChanges; ++i)
             expected << frecuenciaPrincipal("20M", 14000000 + 1000 * (i + 1));
-        std::vector<double> measured(kChanges, -1);
+        std::vector<Clock::time_point> shown(kChanges);
         const auto connection = QObject::connect(Form1->Edit4, &QLineEdit::textChanged, [&](const QString &text) {
             const int i = current.load();
-            if (i >= 0 && !seen.load() && text == expected[i]) {
-                measured[i] = std::chrono::duration<double, std::milli>(Clock::now() - changed[i]).count();
+            if (i >= 0 && i < kChanges && !seen.load() && text == expected[i]) {
+                shown[i] = Clock::now();
                 seen = true;
             }
         });
@@ -118,9 +118,9 @@ static void BM_FrequencyBoxFollowsAnotherClient(benchmark::State &state)
             for (int i = 0; i < kChanges; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
                 seen = false;
+                current = i;
                 client.command(QStringLiteral("F %1").arg(14000000 + 1000 * (i + 1)));
                 changed[i] = Clock::now();
-                current = i;
                 const auto until = Clock::now() + std::chrono::seconds(2);
                 while (!seen.load() && Clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -130,8 +130,11 @@ static void BM_FrequencyBoxFollowsAnotherClient(benchmark::State &state)
         waitUntil([&] { return current.load() >= kChanges; }, 600000);
         other.join();
         QObject::disconnect(connection);
-        for (double ms : measured)
-            latencies.push_back(ms < 0 ? 2000.0 : std::max(0.0, ms));
+        // A poll can catch the change before its reply reaches the other client: that counts as 0.
+        for (int i = 0; i < kChanges; ++i)
+            latencies.push_back(shown[i] == Clock::time_point{}
+                                    ? 2000.0
+                                    : std::max(0.0, std::chrono::duration<double, std::milli>(shown[i] - changed[i]).count()));
     }
     state.counters["median_ms"] = percentile(latencies, 0.5);
     state.counters["p95_ms"] = percentile(latencies, 0.95);
