@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 #include "platform/ini_file.h"
 #include "platform/status_bar.h"
-#include "platform/radio_group.h"
 #include "radio/omnirig/rig_thread.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
