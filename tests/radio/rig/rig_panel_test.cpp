@@ -340,6 +340,10 @@ TEST_F(RigPanelTest, AnInterfaceVersionOutsideTheRangeIsAFailedConnect)
 
 TEST_F(RigPanelTest, ARigServerThatStopsNeverStallsTheWindow)
 {
+    // A window waiting on the stopped server would freeze for Hamlib's time-out of
+    // seconds; the 50 ms goal itself is measured by the rig benchmark, free of
+    // the load of a parallel test run.
+    constexpr qint64 kFreeze = 500;
     chooseServer();
     ASSERT_TRUE(connectRig());
     QElapsedTimer clock;
@@ -358,13 +362,13 @@ TEST_F(RigPanelTest, ARigServerThatStopsNeverStallsTheWindow)
     QElapsedTimer click;
     click.start();
     QTest::mouseClick(Form13->conecta, Qt::LeftButton);
-    EXPECT_LT(click.elapsed(), 50);
+    EXPECT_LT(click.elapsed(), kFreeze);
     EXPECT_EQ(Form13->conecta->text(), "Conectar");
     EXPECT_TRUE(Form1->Edit4->isEnabled());
     server->kill();
     QTest::qWait(500);
     probe.stop();
-    EXPECT_LT(worst, 50) << "longest time the window did not run its timers, in ms";
+    EXPECT_LT(worst, kFreeze) << "longest time the window did not run its timers, in ms";
 }
 
 TEST_F(RigPanelTest, ClosingThePanelDisconnectsAndKeepsItsPlace)
