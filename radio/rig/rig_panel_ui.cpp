@@ -185,6 +185,8 @@ void TForm13::buildUi()
 void TForm13::colorConecta(unsigned bgr)
 {
     QPalette p = conecta->palette();
+    // The light red and light yellow captions need a dark button to be read.
+    p.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
     p.setColor(QPalette::ButtonText, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
     conecta->setPalette(p);
 }
