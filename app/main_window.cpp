@@ -8,6 +8,7 @@
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/tray_icon.h"
+#include "radio/rig/rig_panel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -200,6 +201,10 @@ bool TForm1::FormCloseQuery()
     }
     maximizado = maximised ? 1 : 0;
     grabakey(ini, "windows", QString::number(maximizado));
+    if (Form13 && Form13->isVisible()) {
+        grabakey(ini, "CatLeft", QString::number(Form13->x()));
+        grabakey(ini, "CatTop", QString::number(Form13->y()));
+    }
     if (StringGrid1->RowCount() > 2)
         SaveStringGrid(StringGrid1, rutagrd);
     if (!Dialogs::askYesNo("De verdad quieres salir?"))

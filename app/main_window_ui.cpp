@@ -253,8 +253,3 @@ void TForm1::ModosDigitalesClick()
 {
     // The digital-mode window arrives with its own work.
 }
-
-void TForm1::ControlTransceptorClick()
-{
-    // Rig control arrives with its own work.
-}

@@ -14,6 +14,8 @@
 #include "core/qso/qso_edit_window.h"
 #include "core/geo/station_window.h"
 #include "core/grid/visible_columns_window.h"
+#include "radio/rig/ptt_choice_window.h"
+#include "radio/rig/rig_panel.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -81,6 +83,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     phase("Cargando DX CLúster");
     phase("Cargando Macros");
     progress(37, true);
+    create<TForm12>();
+    create<TForm13>();
     progress(45, false);
     phase("Cargando Entitades y Divisones");
     create<TForm17>();

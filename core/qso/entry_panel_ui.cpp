@@ -2,6 +2,7 @@
 
 #include "core/qso/contact_lookup.h"
 #include "core/qso/contact_worker.h"
+#include "core/qso/qso_outlets.h"
 #include "platform/edit_options.h"
 #include "platform/fixed_label.h"
 #include "platform/guard.h"
@@ -206,8 +207,11 @@ void TForm1::connectEntryPanel()
     for (QLineEdit *e : {Edit2, Edit3, Edit5})
         onEvent(e, &QLineEdit::textChanged, this, [e] { e->setPalette(QPalette()); });
     onFocus(Edit4, QEvent::FocusOut, [this] { CambioBanda(); });
-    onEvent(Edit4, &QLineEdit::textChanged, this,
-            [this] { grabakey(programPath("config.ini"), "LastFreq", Edit4->text()); });
+    // While the rig is connected its panel writes LastFreq, at most once a second.
+    onEvent(Edit4, &QLineEdit::textChanged, this, [this] {
+        if (!consulta(qsoOutlets().rigConectado))
+            grabakey(programPath("config.ini"), "LastFreq", Edit4->text());
+    });
     // Only the operator's choice counts as a change; programs set the selectors silently.
     onEvent(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     onEvent(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });

@@ -1,0 +1,7 @@
+#include "radio/rig/rig_outlets.h"
+
+RigOutlets &rigOutlets()
+{
+    static RigOutlets outlets;
+    return outlets;
+}
