@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "core/geo/data_window.h"
 #include "core/geo/station_window.h"
 #include "core/qso/band_plan.h"
 #include "core/qso/contact_lookup.h"
@@ -58,7 +59,7 @@ TEST_F(EntryPanelTest, CallsTypedAtFullSpeedAreStoredAsTyped)
     EXPECT_EQ(Form1->Edit1->text(), "ON4ABCDEFGHIJ");
     Form1->SpeedButton1->click();
     EXPECT_EQ(Form1->StringGrid1->Cells(1, 1), "ON4ABCDEFGHIJ");
-    EXPECT_EQ(Form1->StringGrid1->Cells(8, 1), datosContacto("ON4ABC", "40M")->dxcc);
+    EXPECT_EQ(Form1->StringGrid1->Cells(8, 1), datosContacto("ON4ABC", "40M", Form2->divisiones(), Form2->prefijos())->dxcc);
 
     // Every box that writes in capitals, in the main, edit and station windows,
     // each up to the characters it takes.
