@@ -186,6 +186,8 @@ TEST_F(ApiPortTest, EditarChangesItsOwnRowOnly)
         EXPECT_EQ(edited[it.key()], it.value()) << "column " << it.key();
 
     // Another call: the contact's name and address go, its entity follows the call.
+    // (The lookups of the rows selected before end first: the last to write wins the panel.)
+    Worker::waitForAll();
     send(editar(2, "K1ABC"));
     ASSERT_TRUE(waitUntil([&] { return cell(1, 2) == "K1ABC"; }));
     for (int c = 19; c <= 23; ++c)
