@@ -119,7 +119,9 @@ void runBurst(benchmark::State &state, Send send)
     state.counters["grid_saves"] = saves / state.iterations();
     state.counters["intact"] = intact ? 1 : 0;
     if (!intact)
-        state.SkipWithError("records lost, doubled or out of order");
+        state.SkipWithError(qPrintable(QString("records lost, doubled or out of order: %1 rows of %2")
+                                           .arg(Form1->StringGrid1->RowCount())
+                                           .arg(qsos + 2 + kBurst)));
     Worker::waitForAll();
     destroyWindows();
     rutagrd.clear();
@@ -160,11 +162,15 @@ void BM_ApiBurst(benchmark::State &state)
             for (qsizetype pos = 0; pos < all.size();) {
                 const qsizetype n = qMin<qsizetype>(1 + random->bounded(400), all.size() - pos);
                 s.write(all.mid(pos, n));
-                s.waitForBytesWritten(5000);
+                s.waitForBytesWritten(100);
                 pos += n;
             }
-            s.waitForBytesWritten(5000);
-            QThread::msleep(2000);
+            // The program reads while it logs: what it has not taken yet waits here.
+            while (s.bytesToWrite() > 0 && s.waitForBytesWritten(60000)) {
+            }
+            s.disconnectFromHost();
+            if (s.state() != QAbstractSocket::UnconnectedState)
+                s.waitForDisconnected(60000);
         });
         writer->start();
         QObject::connect(writer, &QThread::finished, writer, &QObject::deleteLater);

@@ -75,8 +75,6 @@ void ApiServer::read(QTcpSocket *socket)
     if (it == m_framers.end())
         return;
     it->append(decodeCp1252(socket->readAll()));
-    // Messages are taken out before any is carried out: carrying one out may
-    // let this connection's next read run.
     QStringList messages;
     while (const auto m = it->next())
         messages << *m;

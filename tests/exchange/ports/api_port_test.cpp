@@ -118,6 +118,36 @@ TEST_F(ApiPortTest, LogMessagesArriveWhateverTheirFraming)
               QStringList({"EA2B", "EA3C", "EA4D", "EA5E"}));
 }
 
+TEST_F(ApiPortTest, AStreamOfMessagesIsLoggedWhole)
+{
+    // Written faster than the log takes them, in pieces of any size: more text
+    // arrives while each add runs.
+    QByteArray all;
+    const int n = 80;
+    for (int i = 0; i < n; ++i)
+        all += message("<COMMAND:3>Log ", adifField("CALL", "EA" + QString::number(1000 + i))).toLatin1();
+    QThread *writer = QThread::create([all, port = apiPort] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (!s.waitForConnected(5000))
+            return;
+        for (qsizetype pos = 0; pos < all.size(); pos += 37)
+            s.write(all.mid(pos, 37));
+        while (s.bytesToWrite() > 0 && s.waitForBytesWritten(20000)) {
+        }
+        s.disconnectFromHost();
+        if (s.state() != QAbstractSocket::UnconnectedState)
+            s.waitForDisconnected(20000);
+    });
+    writer->start();
+    EXPECT_TRUE(waitRows(n + 2, 30000)) << rows();
+    waitUntil([&] { return writer->isFinished(); }, 30000);
+    delete writer;
+    ASSERT_EQ(rows(), n + 2);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(cell(1, i + 1), "EA" + QString::number(1000 + i));
+}
+
 TEST_F(ApiPortTest, RefusedMessagesWriteAndSaveNothing)
 {
     addByHand("EA1A");
