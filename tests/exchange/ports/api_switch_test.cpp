@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "exchange/ports/udp_output.h"
 #include "platform/status_bar.h"
 #include "support/ports_fixture.h"
 #include "support/qt_printers.h"
@@ -44,6 +45,17 @@ TEST_F(ApiSwitchTest, TheMenuItemSwitchesBothPorts)
     EXPECT_EQ(setting("QSOExterno"), "FALSE");
     EXPECT_FALSE(apiAnswers());
     EXPECT_FALSE(recordLogged());
+}
+
+TEST_F(ApiSwitchTest, ClosingTheProgramClosesEveryPort)
+{
+    switchApi(true);
+    Form1->EnviaUDP1->trigger();
+    ASSERT_TRUE(apiAnswers());
+    emit Form1->closingConfirmed();
+    EXPECT_FALSE(apiAnswers());
+    EXPECT_FALSE(recordLogged());
+    EXPECT_FALSE(Form1->IdUDPClient1->active());
 }
 
 TEST_F(ApiSwitchTest, APortInUseSwitchesBothOff)
