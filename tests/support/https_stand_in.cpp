@@ -23,7 +23,6 @@ struct Pair
 
 struct Certificates
 {
-    QTemporaryDir dir;
     Pair trusted, otherHost, untrusted;
     QString caFile;
 };
@@ -38,15 +37,17 @@ Pair makePair(const QString &dir, const QString &name, const QString &subject, c
     openssl.waitForFinished(30000);
     QFile c(cert), k(key);
     if (!c.open(QIODevice::ReadOnly) || !k.open(QIODevice::ReadOnly))
-        return {};
-    return {QSslCertificate(c.readAll()), QSslKey(k.readAll(), QSsl::Ec)};
+        return Pair{QSslCertificate(), QSslKey()};
+    return Pair{QSslCertificate(c.readAll(), QSsl::Pem), QSslKey(k.readAll(), QSsl::Ec)};
 }
 
 Certificates &certificates()
 {
+    // The folder goes at exit; the certificates live as long as the program.
+    static QTemporaryDir dir;
     static Certificates *made = [] {
         auto *c = new Certificates;
-        const QString d = c->dir.path();
+        const QString d = dir.path();
         c->trusted = makePair(d, "localhost", "/CN=localhost", "DNS:localhost,IP:127.0.0.1");
         c->otherHost = makePair(d, "otro", "/CN=otro.invalid", "DNS:otro.invalid");
         c->untrusted = makePair(d, "ajeno", "/CN=localhost", "DNS:localhost,IP:127.0.0.1");
