@@ -18,15 +18,15 @@ void ReceivedTexts::add(Kind kind, const QString &text)
         return;
     g_running = true;
     while (!g_queue.empty()) {
-        const auto [k, t] = std::move(g_queue.front());
+        const std::pair<Kind, QString> next = std::move(g_queue.front());
         g_queue.pop_front();
         if (!Form1)
             continue;
-        guarded([k, &t] {
-            if (k == Kind::Command)
-                Form1->ProcesarQSODesdeCadenaTCP_External(t);
+        guarded([&next] {
+            if (next.first == Kind::Command)
+                Form1->ProcesarQSODesdeCadenaTCP_External(next.second);
             else
-                Form1->ProcesarQSODesdeCadenaUDP(t);
+                Form1->ProcesarQSODesdeCadenaUDP(next.second);
         })();
     }
     g_running = false;
