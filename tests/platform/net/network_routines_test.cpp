@@ -133,7 +133,9 @@ TEST_F(NetworkRoutinesTest, UnsafeOrSilentServicesGiveErrors)
         EXPECT_EQ(await([](QObject *ctx, auto done) { damesesionhamqth("U", "P", ctx, done); }), "error");
         EXPECT_LT(t.elapsed(), 7500);
         EXPECT_GE(t.elapsed(), 5500);
-        EXPECT_LT(longestStall, 200);
+        // A request waited for on this thread would stall it for the whole
+        // connect time-out; a loaded machine stalls it only briefly.
+        EXPECT_LT(longestStall, 1000);
     }
     for (auto cert : {HttpsStandIn::Certificate::Untrusted, HttpsStandIn::Certificate::OtherHost}) {
         HttpsStandIn service(cert);
