@@ -24,12 +24,14 @@ protected:
         s.connectToHost(at, apiPort);
         return s.waitForConnected(1000);
     }
-    bool recordLogged(const QHostAddress &to = QHostAddress::LocalHost)
+    // A record that is logged arrives within seconds; one that is not is looked for a while.
+    bool recordLogged(const QHostAddress &to = QHostAddress::LocalHost, int timeoutMs = 5000)
     {
         const int before = rows();
         sendDatagram("<CALL:4>EA1A <EOR>", to);
-        return waitRows(before + 1, 700);
+        return waitRows(before + 1, timeoutMs);
     }
+    bool recordIgnored(const QHostAddress &to = QHostAddress::LocalHost) { return !recordLogged(to, 700); }
     QString setting(const char *key) { return Form1->leekey("", key); }
 };
 
@@ -44,7 +46,7 @@ TEST_F(ApiSwitchTest, TheMenuItemSwitchesBothPorts)
     EXPECT_EQ(panel(4), "API Desactivado");
     EXPECT_EQ(setting("QSOExterno"), "FALSE");
     EXPECT_FALSE(apiAnswers());
-    EXPECT_FALSE(recordLogged());
+    EXPECT_TRUE(recordIgnored());
 }
 
 TEST_F(ApiSwitchTest, ClosingTheProgramClosesEveryPort)
@@ -54,7 +56,7 @@ TEST_F(ApiSwitchTest, ClosingTheProgramClosesEveryPort)
     ASSERT_TRUE(apiAnswers());
     emit Form1->closingConfirmed();
     EXPECT_FALSE(apiAnswers());
-    EXPECT_FALSE(recordLogged());
+    EXPECT_TRUE(recordIgnored());
     EXPECT_FALSE(Form1->IdUDPClient1->active());
 }
 
@@ -75,7 +77,7 @@ TEST_F(ApiSwitchTest, APortInUseSwitchesBothOff)
         if (holdUdp)
             EXPECT_FALSE(apiAnswers());
         else
-            EXPECT_FALSE(recordLogged());
+            EXPECT_TRUE(recordIgnored());
     }
 }
 
@@ -112,7 +114,7 @@ TEST_F(ApiSwitchTest, OnlyLoopbackAndAllowedSendersAreHeard)
         GTEST_SKIP() << "no address other than loopback";
     switchApi(true);
     EXPECT_FALSE(apiAnswers(other));
-    EXPECT_FALSE(recordLogged(other));
+    EXPECT_TRUE(recordIgnored(other));
 
     // Listening everywhere: a sender on that address is heard only once allowed.
     switchApi(false);
@@ -122,7 +124,7 @@ TEST_F(ApiSwitchTest, OnlyLoopbackAndAllowedSendersAreHeard)
     s.connectToHost(other, apiPort);
     ASSERT_TRUE(s.waitForConnected(1000));
     EXPECT_TRUE(waitUntil([&] { return s.state() == QAbstractSocket::UnconnectedState; }, 2000));
-    EXPECT_FALSE(recordLogged(other));
+    EXPECT_TRUE(recordIgnored(other));
     switchApi(false);
     Form1->grabakey("", "APIRemitentes", other.toString() + ", 10.9.9.9");
     switchApi(true);

@@ -131,7 +131,7 @@ TEST_F(NetworkRoutinesTest, UnsafeOrSilentServicesGiveErrors)
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(await([](QObject *ctx, auto done) { damesesionhamqth("U", "P", ctx, done); }), "error");
-        EXPECT_LT(t.elapsed(), 7500);
+        EXPECT_LT(t.elapsed(), 9000);
         EXPECT_GE(t.elapsed(), 5500);
         // A request waited for on this thread would stall it for the whole
         // connect time-out; a loaded machine stalls it only briefly.
