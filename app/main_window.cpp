@@ -41,6 +41,7 @@ TForm1::TForm1(QWidget *parent)
     Form1 = this;
     buildUi();
     connectStationMenus();
+    connectPorts();
     FormCreate();
 }
 

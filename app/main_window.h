@@ -27,6 +27,9 @@ class TStringGrid;
 class TStatusBar;
 class TTrayIcon;
 class ClickableImage;
+class ApiServer;
+class UdpInput;
+class UdpOutput;
 
 // Path of the open log book's grid file; empty until a log book is opened.
 extern QString rutagrd;
@@ -250,6 +253,9 @@ public:
     // Received-record fields: the next add prefers them to the panel and empties them.
     QString horasocket, fechasocket, bandasocket, modosocket, recibidasocket, enviadasocket;
     QString operadorsocket, gridsquare, freqsocket, comment;
+    // A received record carries its own report (maybe empty) in the report box:
+    // the next add takes it as it is, without the check meant for typing.
+    bool rstEnviadoSocket = false, rstRecibidoSocket = false;
     QString fechamultiea;
 
     void SpeedButton1Click();
@@ -347,6 +353,28 @@ public:
     // "&Estación", "Configuración del Operador", the DXCC and CB controls and
     // the locator calculator.
     void connectStationMenus();
+
+    // ---- program ports (exchange/ports/) ----
+    ApiServer *ServerSocket2 = nullptr;  // TCP 52001
+    UdpInput *IdUDPServer1 = nullptr;    // UDP 2333, read on its own thread
+    UdpOutput *IdUDPClient1 = nullptr;   // UDP 2334
+    // One received command message; a received ADIF record. User-interface thread,
+    // one at a time in arrival order (the received-text queue calls them).
+    void ProcesarQSODesdeCadenaTCP_External(const QString &Datos);
+    void ProcesarQSODesdeCadenaUDP(const QString &Datos);
+    // Listener thread: the datagram becomes text and is queued.
+    void IdUDPServer1UDPRead(const QByteArray &datagrama);
+    // A whole message framed from an API connection is queued.
+    void ServerSocket2ClientRead(const QString &mensaje);
+    void PermitirQSOExterno1Click();
+    void EnvaUDP23341Click();
+    // Both API ports on (already listening counts); on failure both are off.
+    bool abreApi();
+    void cierraApi();
+    // Empties the ten received-record fields before a received text fills them.
+    void vaciaPendientes();
+    // Creates the ports, wires their menu items and installs their outlets.
+    void connectPorts();
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.

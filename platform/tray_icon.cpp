@@ -3,12 +3,28 @@
 #include <QApplication>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QPointer>
+#include <QThread>
 
 namespace {
 std::function<void(const QString &, const QString &)> &fallback()
 {
     static std::function<void(const QString &, const QString &)> f;
     return f;
+}
+
+QSystemTrayIcon::MessageIcon messageIcon(int flags)
+{
+    switch (flags) {
+    case 0:
+        return QSystemTrayIcon::NoIcon;
+    case 2:
+        return QSystemTrayIcon::Warning;
+    case 3:
+        return QSystemTrayIcon::Critical;
+    default:
+        return QSystemTrayIcon::Information;
+    }
 }
 } // namespace
 
@@ -35,7 +51,7 @@ void TTrayIcon::SetVisible(bool visible)
 void TTrayIcon::ShowBalloonHint()
 {
     if (m_icon && m_icon->isVisible())
-        m_icon->showMessage(BalloonTitle, BalloonHint, QSystemTrayIcon::Information, BalloonTimeout);
+        m_icon->showMessage(BalloonTitle, BalloonHint, messageIcon(BalloonFlags), BalloonTimeout);
     else if (fallback())
         fallback()(BalloonTitle, BalloonHint);
 }
@@ -43,4 +59,25 @@ void TTrayIcon::ShowBalloonHint()
 void TTrayIcon::setFallback(std::function<void(const QString &, const QString &)> f)
 {
     fallback() = std::move(f);
+}
+
+void muestraglobo(TTrayIcon *icon, const QString &title, const QString &text, int flags, int timeoutMs)
+{
+    if (!icon)
+        return;
+    QPointer<TTrayIcon> target(icon);
+    const auto show = [target, title, text, flags, timeoutMs] {
+        if (!target)
+            return;
+        target->SetVisible(true);
+        target->BalloonTitle = title;
+        target->BalloonHint = text;
+        target->BalloonFlags = flags;
+        target->BalloonTimeout = timeoutMs;
+        target->ShowBalloonHint();
+    };
+    if (QThread::currentThread() == icon->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(icon, show, Qt::QueuedConnection);
 }

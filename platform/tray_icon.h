@@ -18,6 +18,7 @@ public:
     QString BalloonTitle;
     QString BalloonHint;
     int BalloonTimeout = 5000;
+    int BalloonFlags = 1; // 0 none, 1 information, 2 warning, 3 error
     void ShowBalloonHint();
 
     static void setFallback(std::function<void(const QString &title, const QString &text)> fallback);
@@ -26,3 +27,9 @@ private:
     QSystemTrayIcon *m_icon = nullptr;
     bool m_visible = false;
 };
+
+// The balloon of a tray icon: nothing without an icon; otherwise the icon is
+// made visible and shows title and text with its kind (0 none, 1 information,
+// 2 warning, 3 error) for the time-out. Runs on the user-interface thread,
+// from whichever thread it is called.
+void muestraglobo(TTrayIcon *icon, const QString &title, const QString &text, int flags, int timeoutMs);

@@ -41,6 +41,15 @@ void GridSaveTurn::wait()
         g_changed.wait(&g_mutex);
 }
 
+bool GridSaveTurn::isLast() const
+{
+    if (!m_active)
+        return false;
+    QMutexLocker lock(&g_mutex);
+    const auto it = g_queues.constFind(m_key);
+    return it != g_queues.cend() && it->next == m_ticket + 1;
+}
+
 GridSaveTurn::~GridSaveTurn()
 {
     if (!m_active)

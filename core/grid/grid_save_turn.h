@@ -16,6 +16,8 @@ public:
     ~GridSaveTurn();
 
     void wait();
+    // True while no later turn of the same file has been taken.
+    bool isLast() const;
 
 private:
     QString m_key;

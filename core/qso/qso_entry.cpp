@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace {
 void pintaRojo(QLineEdit *caja)
@@ -70,6 +71,8 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
     e.enviadoRegistro = tomaPendiente(enviadasocket);
     const QString operador = tomaPendiente(operadorsocket), locator = tomaPendiente(gridsquare);
     const QString frecuencia = tomaPendiente(freqsocket), comentario = tomaPendiente(comment);
+    const bool enviadoDelRegistro = std::exchange(rstEnviadoSocket, false);
+    const bool recibidoDelRegistro = std::exchange(rstRecibidoSocket, false);
     // The panel is read before anything is written to it: the call box change
     // processes messages, and a record arriving then rewrites the panel for its own add.
     QString indicativo = Edit1->text();
@@ -102,11 +105,12 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
         indicativo.remove(u' ');
         Edit1->setText(indicativo);
     }
-    if (e.recibido.size() <= 1 && e.modo != u"ROS") {
+    // A report that came with a received record was not typed: it is taken as it is.
+    if (!recibidoDelRegistro && e.recibido.size() <= 1 && e.modo != u"ROS") {
         rechazaEntrada(Edit2, "falta el RST recibido");
         return false;
     }
-    if (e.enviado.size() <= 1 && e.modo != u"ROS") {
+    if (!enviadoDelRegistro && e.enviado.size() <= 1 && e.modo != u"ROS") {
         rechazaEntrada(Edit3, "falta el RST enviado");
         return false;
     }

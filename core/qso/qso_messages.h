@@ -2,9 +2,6 @@
 #include <QString>
 #include <QStringList>
 
-// One field of the command messages and records: "<" name ":" length ">" value " ".
-QString campoAdif(const QString &tipo, const QString &dato);
-
 // The LOG message that tells LAN peers about a new QSO, built from the new row
 // (30 cells) and the reports and exchange that went into it.
 QString mensajeLog(const QStringList &fila, const QString &rstEnviado, const QString &rstRecibido,

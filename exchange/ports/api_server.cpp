@@ -1,0 +1,92 @@
+#include "exchange/ports/api_server.h"
+
+#include "platform/text_decode.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+ApiServer::ApiServer(std::function<void(const QString &)> onMessage, std::function<void(const QString &)> onProblem,
+                     QObject *parent)
+    : QObject(parent), m_onMessage(std::move(onMessage)), m_onProblem(std::move(onProblem))
+{
+}
+
+ApiServer::~ApiServer()
+{
+    close();
+}
+
+bool ApiServer::open(const PortAccess &access, quint16 port)
+{
+    close();
+    m_access = access;
+    for (const QHostAddress &a : access.listen) {
+        auto *server = new QTcpServer(this);
+        if (!server->listen(a, port)) {
+            const bool noIpv6 = a == QHostAddress(QHostAddress::LocalHostIPv6)
+                                && server->serverError() != QAbstractSocket::AddressInUseError
+                                && access.listen.size() > 1;
+            delete server;
+            if (noIpv6)
+                continue; // a machine without IPv6 still listens on 127.0.0.1
+            close();
+            return false;
+        }
+        connect(server, &QTcpServer::newConnection, this, [this, server] { accept(server); });
+        m_servers.push_back(server);
+    }
+    return !m_servers.empty();
+}
+
+void ApiServer::close()
+{
+    for (QTcpServer *s : m_servers)
+        delete s;
+    m_servers.clear();
+    const auto sockets = m_framers.keys();
+    m_framers.clear();
+    for (QTcpSocket *s : sockets) {
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+void ApiServer::accept(QTcpServer *server)
+{
+    while (QTcpSocket *s = server->nextPendingConnection()) {
+        if (!senderAllowed(m_access, s->peerAddress())) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        m_framers.insert(s, CommandFramer());
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            m_framers.remove(s);
+            s->deleteLater();
+        });
+    }
+}
+
+void ApiServer::read(QTcpSocket *socket)
+{
+    auto it = m_framers.find(socket);
+    if (it == m_framers.end())
+        return;
+    it->append(decodeCp1252(socket->readAll()));
+    QStringList messages;
+    while (const auto m = it->next())
+        messages << *m;
+    const bool tooLong = it->pending() > kMaxPending;
+    if (tooLong) {
+        m_framers.erase(it);
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    for (const QString &m : messages)
+        m_onMessage(m);
+    if (tooLong)
+        m_onProblem(QString::fromUtf8("API: conexión cerrada, mensaje de más de 1 MiB sin terminar"));
+}

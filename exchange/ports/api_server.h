@@ -1,0 +1,40 @@
+#pragma once
+#include "exchange/ports/command_framing.h"
+#include "exchange/ports/port_access.h"
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The API port: command messages from other programs, framed per connection.
+// Texts are Windows-1252. Connections from senders not allowed are closed at once.
+class ApiServer : public QObject
+{
+    Q_OBJECT
+public:
+    // A connection whose unfinished message grows past this is closed.
+    static constexpr qsizetype kMaxPending = 1024 * 1024;
+
+    ApiServer(std::function<void(const QString &message)> onMessage,
+              std::function<void(const QString &status)> onProblem, QObject *parent = nullptr);
+    ~ApiServer() override;
+
+    // Listens on every address of access; false (and closed) when one cannot be opened.
+    bool open(const PortAccess &access, quint16 port);
+    void close();
+    bool isOpen() const { return !m_servers.empty(); }
+
+private:
+    void accept(QTcpServer *server);
+    void read(QTcpSocket *socket);
+
+    std::function<void(const QString &)> m_onMessage;
+    std::function<void(const QString &)> m_onProblem;
+    PortAccess m_access;
+    std::vector<QTcpServer *> m_servers;
+    QHash<QTcpSocket *, CommandFramer> m_framers;
+};

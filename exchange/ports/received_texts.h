@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+// Texts received by the program ports, carried out on the user-interface
+// thread one at a time in arrival order. A text that arrives while another is
+// carried out (an add lets pending events run) waits for it.
+namespace ReceivedTexts {
+
+enum class Kind { Command, Record };
+
+// User-interface thread: queues the text and, unless a text is being carried out, runs the queue.
+void add(Kind kind, const QString &text);
+// Texts waiting, for tests and benchmarks.
+int waiting();
+
+} // namespace ReceivedTexts

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// A plain ADIF record from another program, each field found by its first
+// occurrence in the upper-cased text. Absent fields stay empty optionals;
+// dates and times are checked here, where they are read.
+struct UdpRecord
+{
+    QString call;
+    std::optional<QString> band, freq, mode, date, time, rstSent, rstRcvd, gridsquare, comment;
+    QString error; // why the record is not logged
+};
+
+// freq is FREQ with commas removed and cut to 9 characters; mode is SUBMODE,
+// or MODE when there is none; date is "yyyy/mm/dd" and time "hh:nn".
+UdpRecord readUdpRecord(const QString &text);

@@ -1,0 +1,126 @@
+#include "platform/net/http_get.h"
+
+#include "platform/worker.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <curl/curl.h>
+#include <mutex>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+namespace {
+
+// A reply larger than this is no reply these routines expect.
+constexpr qsizetype kMaxBody = 16 * 1024 * 1024;
+
+size_t appendBody(char *data, size_t size, size_t count, void *target)
+{
+    auto *body = static_cast<QByteArray *>(target);
+    const size_t n = size * count;
+    if (body->size() + qsizetype(n) > kMaxBody)
+        return 0;
+    body->append(data, qsizetype(n));
+    return n;
+}
+
+// Adds the certificates of the file to the system's trust of this connection.
+CURLcode addExtraCertificates(CURL *, void *sslContext, void *file)
+{
+    const QByteArray pem = *static_cast<const QByteArray *>(file);
+    BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    if (!bio)
+        return CURLE_SSL_CACERT_BADFILE;
+    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
+    while (X509 *cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        X509_STORE_add_cert(store, cert);
+        X509_free(cert);
+    }
+    BIO_free(bio);
+    return CURLE_OK;
+}
+
+HttpReply perform(const HttpGet &request, const QByteArray &extraCertificates)
+{
+    HttpReply reply;
+    if (!request.url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return reply;
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return reply;
+    const QByteArray url = request.url.toUtf8();
+    curl_slist *headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    headers = curl_slist_append(headers, "Pragma: no-cache");
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    if (!extraCertificates.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCertificates);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &extraCertificates);
+    }
+    reply.ok = curl_easy_perform(curl) == CURLE_OK;
+    if (!reply.ok)
+        reply.body.clear();
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+    return reply;
+}
+
+class HttpGetJob final : public Worker
+{
+public:
+    HttpGetJob(HttpGet request, QObject *context, std::function<void(const HttpReply &)> done)
+        : m_request(std::move(request)), m_context(context ? context : qApp), m_done(std::move(done))
+    {
+        // Read on the user-interface thread, with the request's other inputs.
+        const QString file = qEnvironmentVariable("KJZ_CA_FILE");
+        if (!file.isEmpty()) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                m_extraCertificates = f.readAll();
+        }
+    }
+
+private:
+    void Execute() override
+    {
+        const HttpReply reply = perform(m_request, m_extraCertificates);
+        // Delivered through the application object, which outlives every
+        // context; a context gone meanwhile gets nothing.
+        QMetaObject::invokeMethod(
+            qApp,
+            [context = m_context, done = m_done, reply] {
+                if (context)
+                    done(reply);
+            },
+            Qt::QueuedConnection);
+    }
+
+    HttpGet m_request;
+    QPointer<QObject> m_context;
+    std::function<void(const HttpReply &)> m_done;
+    QByteArray m_extraCertificates;
+};
+
+} // namespace
+
+void httpGet(const HttpGet &request, QObject *context, std::function<void(const HttpReply &)> done)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    (new HttpGetJob(request, context, std::move(done)))->Start();
+}
