@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "core/geo/data_window.h"
 #include "core/geo/station_geography.h"
 #include "core/grid/grid_background_save.h"
 #include "core/grid/row_identity.h"
@@ -153,7 +154,7 @@ void TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
                 RecalcularPuntos1Click();
             const QString indicativo = grid->Cells(1, r), banda = grid->Cells(4, r);
             damedatos(indicativo, banda);
-            const datosindi d = datosContacto(indicativo, banda).value_or(datosindi{});
+            const datosindi d = datosContacto(indicativo, banda, Form2->divisiones(), Form2->prefijos()).value_or(datosindi{});
             const int fila = findRow(*grid, rowIdentity(*grid, r), r);
             if (fila > 0) {
                 grid->SetCells(8, fila, d.dxcc);
