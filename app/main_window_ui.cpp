@@ -54,6 +54,7 @@ void TForm1::buildUi()
     buildScorePanel();
     buildMenus();
     connectLogBookMenu();
+    connectLogExchangeMenu();
     buildToolBar();
     connectEntryPanel();
     connectLogGrid();

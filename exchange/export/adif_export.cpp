@@ -1,0 +1,94 @@
+#include "exchange/export/adif_export.h"
+
+#include "core/geo/decimal_text.h"
+#include "core/qso/band_plan.h"
+#include "platform/grid_model.h"
+#include "platform/text_decode.h"
+
+namespace {
+
+void campo(QString &out, QLatin1StringView nombre, QStringView valor)
+{
+    QString propio;
+    const bool ascii = std::all_of(valor.begin(), valor.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        propio = decodeCp1252(encodeCp1252(valor.toString()));
+        valor = propio;
+    }
+    if (valor.contains(u':')) {
+        if (propio.isNull())
+            propio = valor.toString();
+        propio.remove(u':');
+        valor = propio;
+    }
+    out += u'<';
+    out += nombre;
+    out += u':';
+    out += QString::number(valor.size());
+    out += u'>';
+    out += valor;
+    out += u' ';
+}
+
+} // namespace
+
+QString viaQslAdif(const QString &ruta)
+{
+    if (ruta == u"Directa" || ruta == u"En Mano")
+        return QStringLiteral("D");
+    if (ruta == u"Bureau")
+        return QStringLiteral("B");
+    if (ruta == u"Eurao")
+        return QStringLiteral("U");
+    if (ruta == u"Digital" || ruta == u"Email")
+        return QStringLiteral("E");
+    return ruta;
+}
+
+QString frecuenciaAdif(const QString &banda, const QString &frecuencia)
+{
+    if (frecuencia.trimmed().isEmpty())
+        return QString();
+    if (digitosMHz(banda) > 0)
+        return FormatRigFrequency(banda, frecuencia);
+    return parseDecimal(frecuencia) ? frecuencia.trimmed() : QString();
+}
+
+QString generaAdif(const GridModel &log, RangoExportacion rango, const CabeceraAdif &cabecera)
+{
+    QString out;
+    out.reserve(qsizetype(qMax(rango.hasta - rango.desde + 1, 0)) * 400 + 200);
+    out += "ADIF Creado por KJZ Desktop" + cabecera.version + u'\n';
+    out += QStringLiteral("Formato ADIF (https://www.adif.org)\n");
+    out += "Log de " + cabecera.indicativoLibro + " exportado " + cabecera.fecha + u'\n';
+    out += QStringLiteral("<EOH>");
+    const auto col = [&log](int c, int r) { return log.CellView(c, r); };
+    for (int r = rango.desde; r <= rango.hasta; ++r) {
+        out += u'\n';
+        campo(out, QLatin1StringView("CALL"), col(1, r));
+        campo(out, QLatin1StringView("QSO_DATE"), col(3, r).toString().remove(u'/'));
+        campo(out, QLatin1StringView("TIME_ON"), col(2, r));
+        campo(out, QLatin1StringView("BAND"), col(4, r));
+        campo(out, QLatin1StringView("MODE"), col(5, r));
+        campo(out, QLatin1StringView("RST_SENT"), col(6, r));
+        campo(out, QLatin1StringView("RST_RCVD"), col(7, r));
+        campo(out, QLatin1StringView("STATION_CALLSIGN"), cabecera.indicativoEstacion);
+        campo(out, QLatin1StringView("OPERATOR"), col(12, r));
+        campo(out, QLatin1StringView("QSL_SENT"), col(14, r));
+        campo(out, QLatin1StringView("QSL_RCVD"), col(15, r));
+        campo(out, QLatin1StringView("QSL_SENT_VIA"), viaQslAdif(col(16, r).toString()));
+        campo(out, QLatin1StringView("EQSL_QSL_RCVD"), col(18, r));
+        campo(out, QLatin1StringView("EQSL_QSL_SENT"), col(17, r));
+        campo(out, QLatin1StringView("NAME"), col(19, r));
+        campo(out, QLatin1StringView("ADDRESS"),
+              col(20, r).toString() + u' ' + col(21, r).toString() + u' ' + col(22, r).toString());
+        campo(out, QLatin1StringView("COUNTRY"), col(23, r));
+        campo(out, QLatin1StringView("GRIDSQUARE"), col(24, r));
+        campo(out, QLatin1StringView("EMAIL"), col(25, r));
+        campo(out, QLatin1StringView("QSL_VIA"), col(26, r));
+        campo(out, QLatin1StringView("COMMENT"), col(27, r));
+        campo(out, QLatin1StringView("FREQ"), frecuenciaAdif(col(4, r).toString(), col(29, r).toString()));
+        out += QStringLiteral("<EOR>");
+    }
+    return out;
+}
