@@ -165,6 +165,8 @@ ResultadoLectura leeAdif(const TextoImportado &t, const QStringList &modos, cons
     for (qsizetype p = buscaMarca(texto, QLatin1StringView("EOR"), inicio); p >= 0;
          p = buscaMarca(texto, QLatin1StringView("EOR"), p + 5))
         ++resultado.total;
+    if (avance)
+        avance(0, resultado.total);
     qsizetype b = inicio;
     QStringList celdas;
     for (int n = 1; n <= resultado.total; ++n) {

@@ -170,6 +170,8 @@ ResultadoLectura leeCabrillo(const TextoImportado &t, const FilaLeida &fila, con
     for (const QString &l : lineas)
         if (l.startsWith(u"QSO:"))
             ++resultado.total;
+    if (avance)
+        avance(0, resultado.total);
     int leidas = 0;
     QStringList celdas(9);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
