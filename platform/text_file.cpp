@@ -33,7 +33,9 @@ QStringList readLines(const QString &path)
 bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // Unbuffered: a short write (a full disk) shows in write()'s count; a
+    // buffered flush at commit would let it pass and install a cut file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;

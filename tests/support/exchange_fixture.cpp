@@ -9,6 +9,8 @@
 #include "platform/worker.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -37,7 +39,11 @@ bool ExchangeTest::espera(const std::function<bool()> &condicion, int ms)
 
 void ExchangeTest::clic(QWidget *w)
 {
-    QTest::mouseClick(w, Qt::LeftButton);
+    // A check or radio box answers on its mark and caption, not across its whole width.
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
 }
 
 QString ExchangeTest::fichero(const QString &nombre, const QByteArray &bytes) const
