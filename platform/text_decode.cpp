@@ -55,10 +55,17 @@ QString decodeText(const QByteArray &bytes)
 
 QByteArray encodeCp1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4())
-        out.append(encodeOne(c));
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        // A character beyond the 16-bit range is one "?", not two.
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            ++i;
+        *dst++ = encodeOne(c);
+    }
+    out.truncate(dst - out.data());
     return out;
 }
 

@@ -5,26 +5,26 @@
 #include "platform/grid_model.h"
 #include "platform/text_decode.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
+// Runs 22 times a row on logs of many thousand rows: plain values are copied as they are.
 void campo(QString &out, QLatin1StringView nombre, QStringView valor)
 {
     QString propio;
-    const bool ascii = std::all_of(valor.begin(), valor.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
+    if (std::any_of(valor.begin(), valor.end(), [](QChar c) { return c.unicode() >= 0x80 || c == u':'; })) {
         propio = decodeCp1252(encodeCp1252(valor.toString()));
-        valor = propio;
-    }
-    if (valor.contains(u':')) {
-        if (propio.isNull())
-            propio = valor.toString();
         propio.remove(u':');
         valor = propio;
     }
+    char longitud[24];
+    const auto fin = std::to_chars(longitud, longitud + sizeof longitud, valor.size()).ptr;
     out += u'<';
     out += nombre;
     out += u':';
-    out += QString::number(valor.size());
+    out += QLatin1StringView(longitud, fin - longitud);
     out += u'>';
     out += valor;
     out += u' ';

@@ -23,11 +23,25 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 TForm9 *Form9 = nullptr;
+
+namespace {
+
+// Each line ended by CR LF, the last one too, in Windows-1252.
+QByteArray lineasCp1252(QString texto)
+{
+    texto.replace(u'\n', QLatin1StringView("\r\n"));
+    if (!texto.isEmpty() && !texto.endsWith(u'\n'))
+        texto += QLatin1StringView("\r\n");
+    return encodeCp1252(texto);
+}
+
+} // namespace
 
 TForm9::TForm9(QWidget *parent)
     : QDialog(parent)
@@ -113,6 +127,7 @@ void TForm9::FormShow()
 {
     Edit3->setText(Form1->Label49->text());
     Memo2->clear();
+    m_generado.clear();
     // An emptied box has nothing to save.
     SpeedButton2->setEnabled(false);
 }
@@ -127,7 +142,9 @@ void TForm9::muestra(const QString &kind, const QString &texto)
 {
     tipo = kind;
     SpeedButton2->setEnabled(true);
+    m_generado = texto;
     Memo2->setPlainText(texto);
+    Memo2->document()->setModified(false);
 }
 
 void TForm9::SpeedButton3Click()
@@ -200,8 +217,10 @@ void TForm9::SpeedButton2Click()
     // Cancelling the overwrite keeps the window, and the edited text, open.
     if (QFileInfo::exists(ruta) && !Dialogs::askYesCancel(QString::fromUtf8("¿Sobreinscribir archivo?...")))
         return;
+    // Reading a long text back out of the box takes a while: the generated one serves until it is edited.
+    const QString texto = Memo2->document()->isModified() ? Memo2->toPlainText() : m_generado;
     QString error;
-    if (!writeLines(ruta, splitLines(Memo2->toPlainText()), &error)) {
+    if (!writeFileAtomic(ruta, lineasCp1252(texto), &error)) {
         Dialogs::error("No se ha podido guardar el fichero " + ruta + ": " + error);
         return;
     }

@@ -51,6 +51,8 @@ private:
     // Cleans the range box and reads it over the log grid.
     RangoExportacion rango();
     void muestra(const QString &kind, const QString &texto);
+
+    QString m_generado; // the text last generated, as long as the box is not edited
 };
 
 extern TForm9 *Form9;

@@ -1,6 +1,7 @@
 #include "exchange/import/adif_import.h"
 
 #include <QDate>
+#include <cstring>
 #include <QTime>
 
 namespace {
@@ -58,35 +59,34 @@ class Registro
 {
 public:
     Registro(QStringView texto, Codificacion codificacion)
-        : m_texto(texto), m_codificacion(codificacion)
+        : m_campos(texto, codificacion)
     {
     }
 
     // False when the field is in error: a bad length, a forbidden character, or absent when required.
-    bool lee(QLatin1StringView nombre, const char *prohibidos, bool requerido, QString &valor)
+    bool lee(QLatin1StringView nombre, const char *prohibidos, bool requerido, QString &valor) const
     {
-        const CampoAdif c = leeCampoAdif(m_texto, nombre, m_codificacion);
+        const RegistroAdif::Vista c = m_campos.campo(nombre);
         if (c.estado == CampoAdif::Ausente)
             return !requerido;
         if (c.estado == CampoAdif::Error)
             return false;
-        valor = mayusculas(c.valor);
-        for (const char *p = prohibidos; *p; ++p)
-            if (valor.contains(QLatin1Char(*p)))
+        for (QChar ch : c.valor)
+            if (ch.unicode() != 0 && ch.unicode() < 0x80 && std::strchr(prohibidos, char(ch.unicode())))
                 return false;
+        valor = mayusculas(c.valor);
         return true;
     }
 
     // A field this program reads beyond the original set: an error leaves it absent.
-    QString opcional(QLatin1StringView nombre)
+    QString opcional(QLatin1StringView nombre) const
     {
         QString valor;
         return lee(nombre, "<>", false, valor) ? valor : QString();
     }
 
 private:
-    QStringView m_texto;
-    Codificacion m_codificacion;
+    RegistroAdif m_campos;
 };
 
 enum Col { Importar, Indicativo, Fecha, Utc, Banda, Modo, RstEnv, RstRec, Operador, QslEnv, QslRcv, QslModo,

@@ -94,13 +94,13 @@ bool sobranBlancosOEtiqueta(QStringView sobra)
 
 } // namespace
 
-CampoAdif leeCampoAdif(QStringView texto, QLatin1StringView nombre, Codificacion codificacion)
+namespace {
+
+// The field whose tag begins at `etiqueta`, its name `largo` characters long.
+RegistroAdif::Vista leeEn(QStringView texto, qsizetype etiqueta, qsizetype largo, Codificacion codificacion)
 {
-    CampoAdif campo;
-    const qsizetype etiqueta = buscaEtiqueta(texto, nombre);
-    if (etiqueta < 0)
-        return campo;
-    const qsizetype dosPuntos = etiqueta + nombre.size() + 1;
+    RegistroAdif::Vista campo;
+    const qsizetype dosPuntos = etiqueta + largo + 1;
     const qsizetype cierre = texto.indexOf(u'>', dosPuntos);
     qsizetype longitud = 0;
     if (cierre < 0 || !leeLongitud(texto.sliced(dosPuntos + 1, cierre - dosPuntos - 1), longitud)) {
@@ -116,6 +116,63 @@ CampoAdif leeCampoAdif(QStringView texto, QLatin1StringView nombre, Codificacion
             fin = finBytes;
     }
     campo.estado = CampoAdif::Leido;
-    campo.valor = texto.sliced(inicio, fin - inicio).toString();
+    campo.valor = texto.sliced(inicio, fin - inicio);
     return campo;
+}
+
+// Field names are ASCII: letter case folded by hand, as this runs for every tag of every record.
+template<class Nombre>
+bool mismoNombre(QStringView a, const Nombre &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (mayuscula(a[i].unicode()) != mayuscula(char16_t(QChar(b[i]).unicode())))
+            return false;
+    return true;
+}
+
+bool caracterDeNombre(QChar c)
+{
+    const char16_t u = mayuscula(c.unicode());
+    return (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+} // namespace
+
+CampoAdif leeCampoAdif(QStringView texto, QLatin1StringView nombre, Codificacion codificacion)
+{
+    CampoAdif campo;
+    const qsizetype etiqueta = buscaEtiqueta(texto, nombre);
+    if (etiqueta < 0)
+        return campo;
+    const RegistroAdif::Vista v = leeEn(texto, etiqueta, nombre.size(), codificacion);
+    campo.estado = v.estado;
+    campo.valor = v.valor.toString();
+    return campo;
+}
+
+RegistroAdif::RegistroAdif(QStringView texto, Codificacion codificacion)
+    : m_texto(texto), m_codificacion(codificacion)
+{
+    for (qsizetype p = texto.indexOf(u'<'); p >= 0; p = texto.indexOf(u'<', p + 1)) {
+        qsizetype i = p + 1;
+        while (i < texto.size() && caracterDeNombre(texto[i]))
+            ++i;
+        if (i == p + 1 || i >= texto.size() || texto[i] != u':')
+            continue;
+        const QStringView nombre = texto.sliced(p + 1, i - p - 1);
+        // Only the first tag of a name counts.
+        if (std::none_of(m_etiquetas.begin(), m_etiquetas.end(),
+                         [nombre](const Etiqueta &e) { return mismoNombre(e.nombre, nombre); }))
+            m_etiquetas.append({nombre, p});
+    }
+}
+
+RegistroAdif::Vista RegistroAdif::campo(QLatin1StringView nombre) const
+{
+    for (const Etiqueta &e : m_etiquetas)
+        if (mismoNombre(e.nombre, nombre))
+            return leeEn(m_texto, e.inicio, nombre.size(), m_codificacion);
+    return {};
 }

@@ -2,6 +2,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 // How the file an ADIF text came from stored its characters. Writers disagree
 // on whether a length counts characters or bytes; the bytes are needed to tell.
@@ -22,3 +23,28 @@ struct CampoAdif
 // same count of bytes in the file's encoding does, the bytes are taken; so are
 // they when the characters only add the blanks before the next tag, or the tag.
 CampoAdif leeCampoAdif(QStringView texto, QLatin1StringView nombre, Codificacion codificacion = Codificacion::Cp1252);
+
+// The fields of one record, read as leeCampoAdif reads them, with the tags
+// found in one pass: for records read field after field.
+class RegistroAdif
+{
+public:
+    RegistroAdif(QStringView texto, Codificacion codificacion);
+
+    struct Vista
+    {
+        CampoAdif::Estado estado = CampoAdif::Ausente;
+        QStringView valor; // within the record's text
+    };
+    Vista campo(QLatin1StringView nombre) const;
+
+private:
+    struct Etiqueta
+    {
+        QStringView nombre;
+        qsizetype inicio; // its "<"
+    };
+    QStringView m_texto;
+    Codificacion m_codificacion;
+    QVarLengthArray<Etiqueta, 32> m_etiquetas;
+};

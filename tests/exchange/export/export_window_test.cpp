@@ -11,8 +11,25 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
+
+// Typed into the result box, letters outside ASCII included.
+void teclea(const QString &texto)
+{
+    for (QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, Form9->Memo2, c.unicode() < 0x80 ? Qt::Key(QTest::asciiToKey(char(c.unicode())))
+                                                                            : Qt::Key_unknown,
+                            QString(c), Qt::NoModifier);
+}
+
+// What the operator types over the whole text of the result box.
+void escribe(const QString &texto)
+{
+    QTest::keyClick(Form9->Memo2, Qt::Key_A, Qt::ControlModifier);
+    teclea(texto);
+}
 
 class ExportWindowTest : public ExchangeTest
 {
@@ -60,7 +77,9 @@ TEST_F(ExportWindowTest, GeneratesTheRangeAndSavesTheEditedText)
         EXPECT_TRUE(lineas[2].startsWith("Log de EA1ABC exportado ")) << lineas[2].toStdString();
         EXPECT_TRUE(lineas[4].startsWith("<CALL:6>EA2XYZ "));
         EXPECT_TRUE(lineas[5].startsWith("<CALL:6>EA3XYZ "));
-        Form9->Memo2->setPlainText(Form9->Memo2->toPlainText() + QString::fromUtf8("\nañadido €"));
+        QTest::keyClick(Form9->Memo2, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Form9->Memo2, Qt::Key_Return);
+        teclea(QString::fromUtf8("añadido €"));
         dialogs->answerPath(ruta);
         clic(Form9->SpeedButton2);
     });
@@ -82,7 +101,7 @@ TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyOnYes)
     exporta([this, ruta] {
         clic(Form9->SpeedButton1);
         EXPECT_TRUE(Form9->Memo2->toPlainText().startsWith("START-OF-LOG: 3.0\nCALLSIGN: EA1ABC\n"));
-        Form9->Memo2->setPlainText("editado");
+        escribe("editado");
         dialogs->answerPath(ruta);
         dialogs->answer(Dialogs::Cancel);
         clic(Form9->SpeedButton2);
@@ -96,7 +115,7 @@ TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyOnYes)
         // A write that fails is told and changes nothing.
         dialogs->answerPath(ruta);
         dialogs->answerYes();
-        Form9->Memo2->setPlainText(QString(5000, u'x'));
+        escribe(QString(2000, u'x'));
         {
             FileSizeLimit limite(100);
             clic(Form9->SpeedButton2);
@@ -105,7 +124,7 @@ TEST_F(ExportWindowTest, AnExistingFileIsReplacedOnlyOnYes)
         EXPECT_TRUE(dialogs->texts().last().startsWith("No se ha podido guardar el fichero " + ruta + ": "));
         EXPECT_EQ(contenido(ruta), "viejo\r\n");
 
-        Form9->Memo2->setPlainText("editado");
+        escribe("editado");
         dialogs->answerPath(ruta);
         dialogs->answerYes();
         clic(Form9->SpeedButton2);
