@@ -107,7 +107,8 @@ void construyeFilas(const GridModel::Snapshot &log, const GridModel::Snapshot &v
     int serial = serialMasAlto(log);
     const bool adif = o.formato == FormatoImportacion::Adif;
     salida.BeginUpdate();
-    salida.SetColCount(kColumnas);
+    // As many columns as the log, so that the rows go in as they are.
+    salida.SetColCount(log.ColCount());
     salida.SetRowCount(cuentaMarcadas(vista));
     int escritas = 0, hechas = 0;
     QStringList c(kColumnas);

@@ -75,12 +75,7 @@ void ImportPreviewWindow::ponFilas(const GridModel &filas)
     GridModel *m = StringGrid1->Model();
     m->BeginUpdate();
     m->SetRowCount(filas.RowCount() + 2);
-    QList<QStringView> celdas(m->ColCount());
-    for (int r = 0; r < filas.RowCount(); ++r) {
-        for (int c = 0; c < celdas.size(); ++c)
-            celdas[c] = filas.CellView(c, r);
-        m->SetRowCells(r + 1, celdas);
-    }
+    m->PutRows(1, filas.TakeSnapshot());
     m->SetRowCells(filas.RowCount() + 1, QStringList());
     m->EndUpdate();
 }

@@ -24,11 +24,11 @@ bool TForm1::terminaImportacion(const GridModel *filas)
                 f->anadeEnOrden(false);
         }
     } fin{this};
-    if (!filas) {
+    GridModel *grid = StringGrid1->Model();
+    if (!filas || filas->ColCount() != grid->ColCount()) {
         Dialogs::error("Los contactos no se han importado.");
         return false;
     }
-    GridModel *grid = StringGrid1->Model();
     const int marca = grid->RowCount() - 1;
     const QStringList filaMarca = grid->Rows(marca);
     const int seleccion = StringGrid1->Row();
@@ -43,12 +43,7 @@ bool TForm1::terminaImportacion(const GridModel *filas)
     try {
         grid->BeginUpdate();
         grid->SetRowCount(marca + n + 1);
-        QList<QStringView> celdas(grid->ColCount());
-        for (int r = 0; r < n; ++r) {
-            for (int c = 0; c < celdas.size(); ++c)
-                celdas[c] = filas->CellView(c, r);
-            grid->SetRowCells(marca + r, celdas);
-        }
+        grid->PutRows(marca, filas->TakeSnapshot());
         grid->SetRowCells(marca + n, QStringList{QStringLiteral(">>")});
         grid->EndUpdate();
     } catch (const std::exception &) {
