@@ -32,13 +32,22 @@ TForm9 *Form9 = nullptr;
 
 namespace {
 
-// Each line ended by CR LF, the last one too, in Windows-1252.
-QByteArray lineasCp1252(QString texto)
+// Each line ended by CR LF, the last one too, in Windows-1252: in one pass,
+// as the text may run to tens of megabytes.
+QByteArray lineasCp1252(QStringView texto)
 {
-    texto.replace(u'\n', QLatin1StringView("\r\n"));
-    if (!texto.isEmpty() && !texto.endsWith(u'\n'))
-        texto += QLatin1StringView("\r\n");
-    return encodeCp1252(texto);
+    QByteArray out;
+    out.reserve(texto.size() + texto.size() / 16);
+    qsizetype inicio = 0;
+    while (inicio < texto.size()) {
+        qsizetype fin = texto.indexOf(u'\n', inicio);
+        if (fin < 0)
+            fin = texto.size();
+        appendCp1252(out, texto.sliced(inicio, fin - inicio));
+        out += "\r\n";
+        inicio = fin + 1;
+    }
+    return out;
 }
 
 } // namespace
