@@ -44,7 +44,8 @@ bool TForm1::terminaImportacion(const GridModel *filas)
         grid->BeginUpdate();
         grid->SetRowCount(marca + n + 1);
         grid->PutRows(marca, filas->TakeSnapshot());
-        grid->SetRowCells(marca + n, QStringList{QStringLiteral(">>")});
+        if (n > 0)
+            grid->SetRowCells(marca + n, QStringList{QStringLiteral(">>")});
         grid->EndUpdate();
     } catch (const std::exception &) {
         grid->EndUpdate();
@@ -52,7 +53,8 @@ bool TForm1::terminaImportacion(const GridModel *filas)
         Dialogs::error("Los contactos no se han importado.");
         return false;
     }
-    StringGrid1->SetRow(grid->RowCount() - 2);
+    if (n > 0)
+        StringGrid1->SetRow(grid->RowCount() - 2);
     if (!SaveStringGrid(StringGrid1, rutagrd)) {
         deshaz();
         Dialogs::error("No se ha podido guardar el log: los contactos no se han importado.");
