@@ -82,6 +82,27 @@ TEST_F(ImportWindowsTest, ImportsTheRecordsReadAndListsTheRefusedOnes)
     EXPECT_TRUE(Form6->SpeedButton2->isEnabled());
 }
 
+TEST_F(ImportWindowsTest, AUtf8FileWithoutHeaderFromAnotherLogger)
+{
+    const QString ruta =
+        fichero("otro.adif", QString::fromUtf8("<call:6>EA4XYZ <qso_date:8>20230115 <time_on:4>1007 <band:3>20m "
+                                               "<mode:3>SSB <name:12>José Muñoz <qth:6>León <eor>\n"
+                                               "<call:4>K1AB <qso_date:8>20230115 <time_on:4>1107 <band:3>20m "
+                                               "<mode:4>MFSK <submode:3>FT4 <name:4>Zoë <eor>\n")
+                                 .toUtf8());
+    ASSERT_TRUE(abreAdif(ruta));
+    ASSERT_TRUE(importa(Form6));
+    ASSERT_EQ(qsos().size(), 2);
+    EXPECT_EQ(qsos()[0][19], QString::fromUtf8("JOSÉ MUÑOZ"));
+    EXPECT_EQ(qsos()[1][19], QString::fromUtf8("ZOË"));
+    EXPECT_EQ(qsos()[1][5], "FT4");
+    // The same file again, with "No Importar" checked: nothing is added.
+    ASSERT_TRUE(abreAdif(ruta));
+    EXPECT_TRUE(Form6->CheckBox1->isChecked());
+    ASSERT_TRUE(importa(Form6));
+    EXPECT_EQ(qsos().size(), 2);
+}
+
 TEST_F(ImportWindowsTest, OnlyTheRowsMarkedSiAreImported)
 {
     const QString ruta = fichero("tres.adi", adif({qso("EA4XYZ", "20230115", "20M"), qso("F5AB", "20230115", "20M"),
