@@ -108,7 +108,8 @@ void ImportPreviewWindow::RadioGroup1Click()
     GridModel *m = StringGrid1->Model();
     m->BeginUpdate();
     for (int r = 1; r < m->RowCount() - 1; ++r)
-        m->SetCells(0, r, marca);
+        if (m->CellView(0, r) != marca)
+            m->SetCells(0, r, marca);
     m->EndUpdate();
 }
 
