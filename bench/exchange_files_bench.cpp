@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "core/logbook/log_book_window.h"
+#include "exchange/export/adif_export.h"
 #include "exchange/export/export_window.h"
 #include "exchange/import/adif_import.h"
 #include "exchange/import/adif_importing_window.h"
@@ -320,6 +321,12 @@ void BM_Export100kLog(benchmark::State &state)
             state.counters[std::string(f.nombre) + "_save_ms"] = double(reloj.elapsed());
             state.counters[std::string(f.nombre) + "_MB"] = double(QFile(p.ruta).size()) / 1e6;
         }
+        // The text alone, without putting it into the box.
+        QElapsedTimer reloj;
+        reloj.start();
+        const QString texto = generaAdif(*m, {1, kRegistros}, {" 1.0.0.1", "EA1ABC", "hoy", "EA1ABC"});
+        state.counters["adif_text_only_ms"] = double(reloj.elapsed());
+        benchmark::DoNotOptimize(texto.size());
         state.counters["peak_MB"] = picoMemoriaMB();
     }
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // Runs 22 times a row on logs of many thousand rows: plain values are copied as they are.
-void campo(QString &out, QLatin1StringView nombre, QStringView valor)
+void campo(QString &out, QStringView nombre, QStringView valor)
 {
     QString propio;
     if (std::any_of(valor.begin(), valor.end(), [](QChar c) { return c.unicode() >= 0x80 || c == u':'; })) {
@@ -20,11 +20,12 @@ void campo(QString &out, QLatin1StringView nombre, QStringView valor)
         valor = propio;
     }
     char longitud[24];
-    const auto fin = std::to_chars(longitud, longitud + sizeof longitud, valor.size()).ptr;
+    const char *const fin = std::to_chars(longitud, longitud + sizeof longitud, valor.size()).ptr;
     out += u'<';
     out += nombre;
     out += u':';
-    out += QLatin1StringView(longitud, fin - longitud);
+    for (const char *d = longitud; d != fin; ++d)
+        out += QChar(char16_t(*d));
     out += u'>';
     out += valor;
     out += u' ';
@@ -57,7 +58,7 @@ QString frecuenciaAdif(const QString &banda, const QString &frecuencia)
 QString generaAdif(const GridModel &log, RangoExportacion rango, const CabeceraAdif &cabecera)
 {
     QString out;
-    out.reserve(qsizetype(qMax(rango.hasta - rango.desde + 1, 0)) * 400 + 200);
+    out.reserve(qsizetype(qMax(rango.hasta - rango.desde + 1, 0)) * 512 + 200);
     out += "ADIF Creado por KJZ Desktop" + cabecera.version + u'\n';
     out += QStringLiteral("Formato ADIF (https://www.adif.org)\n");
     out += "Log de " + cabecera.indicativoLibro + " exportado " + cabecera.fecha + u'\n';
@@ -65,29 +66,29 @@ QString generaAdif(const GridModel &log, RangoExportacion rango, const CabeceraA
     const auto col = [&log](int c, int r) { return log.CellView(c, r); };
     for (int r = rango.desde; r <= rango.hasta; ++r) {
         out += u'\n';
-        campo(out, QLatin1StringView("CALL"), col(1, r));
-        campo(out, QLatin1StringView("QSO_DATE"), col(3, r).toString().remove(u'/'));
-        campo(out, QLatin1StringView("TIME_ON"), col(2, r));
-        campo(out, QLatin1StringView("BAND"), col(4, r));
-        campo(out, QLatin1StringView("MODE"), col(5, r));
-        campo(out, QLatin1StringView("RST_SENT"), col(6, r));
-        campo(out, QLatin1StringView("RST_RCVD"), col(7, r));
-        campo(out, QLatin1StringView("STATION_CALLSIGN"), cabecera.indicativoEstacion);
-        campo(out, QLatin1StringView("OPERATOR"), col(12, r));
-        campo(out, QLatin1StringView("QSL_SENT"), col(14, r));
-        campo(out, QLatin1StringView("QSL_RCVD"), col(15, r));
-        campo(out, QLatin1StringView("QSL_SENT_VIA"), viaQslAdif(col(16, r).toString()));
-        campo(out, QLatin1StringView("EQSL_QSL_RCVD"), col(18, r));
-        campo(out, QLatin1StringView("EQSL_QSL_SENT"), col(17, r));
-        campo(out, QLatin1StringView("NAME"), col(19, r));
-        campo(out, QLatin1StringView("ADDRESS"),
+        campo(out, u"CALL", col(1, r));
+        campo(out, u"QSO_DATE", col(3, r).toString().remove(u'/'));
+        campo(out, u"TIME_ON", col(2, r));
+        campo(out, u"BAND", col(4, r));
+        campo(out, u"MODE", col(5, r));
+        campo(out, u"RST_SENT", col(6, r));
+        campo(out, u"RST_RCVD", col(7, r));
+        campo(out, u"STATION_CALLSIGN", cabecera.indicativoEstacion);
+        campo(out, u"OPERATOR", col(12, r));
+        campo(out, u"QSL_SENT", col(14, r));
+        campo(out, u"QSL_RCVD", col(15, r));
+        campo(out, u"QSL_SENT_VIA", viaQslAdif(col(16, r).toString()));
+        campo(out, u"EQSL_QSL_RCVD", col(18, r));
+        campo(out, u"EQSL_QSL_SENT", col(17, r));
+        campo(out, u"NAME", col(19, r));
+        campo(out, u"ADDRESS",
               col(20, r).toString() + u' ' + col(21, r).toString() + u' ' + col(22, r).toString());
-        campo(out, QLatin1StringView("COUNTRY"), col(23, r));
-        campo(out, QLatin1StringView("GRIDSQUARE"), col(24, r));
-        campo(out, QLatin1StringView("EMAIL"), col(25, r));
-        campo(out, QLatin1StringView("QSL_VIA"), col(26, r));
-        campo(out, QLatin1StringView("COMMENT"), col(27, r));
-        campo(out, QLatin1StringView("FREQ"), frecuenciaAdif(col(4, r).toString(), col(29, r).toString()));
+        campo(out, u"COUNTRY", col(23, r));
+        campo(out, u"GRIDSQUARE", col(24, r));
+        campo(out, u"EMAIL", col(25, r));
+        campo(out, u"QSL_VIA", col(26, r));
+        campo(out, u"COMMENT", col(27, r));
+        campo(out, u"FREQ", frecuenciaAdif(col(4, r).toString(), col(29, r).toString()));
         out += QStringLiteral("<EOR>");
     }
     return out;

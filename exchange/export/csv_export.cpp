@@ -2,6 +2,8 @@
 
 #include "platform/grid_model.h"
 
+#include <algorithm>
+
 namespace {
 
 bool esNumero(QStringView v)
@@ -24,10 +26,22 @@ bool esNumero(QStringView v)
     return i == v.size();
 }
 
+bool comoEsta(QStringView v)
+{
+    if (!v.isEmpty() && (v[0] == u'=' || v[0] == u'+' || v[0] == u'-' || v[0] == u'@'))
+        return false;
+    return std::none_of(v.begin(), v.end(), [](QChar c) { return c == u'"' || c == u';'; });
+}
+
 void linea(QString &out, const GridModel &log, int fila, const QList<int> &columnas)
 {
     for (int c : columnas) {
-        out += valorCsv(log.CellView(c, fila));
+        const QStringView v = log.CellView(c, fila);
+        // Most values go out as they are, without a copy.
+        if (comoEsta(v))
+            out += v;
+        else
+            out += valorCsv(v);
         out += u';';
     }
 }
