@@ -103,6 +103,7 @@ void ImportingWindow::avanceLectura(int leidos, int total)
 
 void ImportingWindow::lecturaTerminada(const GridModel &filas, const ResultadoLectura &r)
 {
+    avanceLectura(0, r.total);
     avanceLectura(r.total, r.total);
     vista()->ponFilas(filas);
     if (!r.errores.isEmpty())
