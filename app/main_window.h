@@ -30,6 +30,7 @@ class ClickableImage;
 class ApiServer;
 class UdpInput;
 class UdpOutput;
+class GridModel;
 
 // Path of the open log book's grid file; empty until a log book is opened.
 extern QString rutagrd;
@@ -375,6 +376,19 @@ public:
     void vaciaPendientes();
     // Creates the ports, wires their menu items and installs their outlets.
     void connectPorts();
+    // ---- import and export of log files (exchange/) ----
+    void ImportarADIF1Click();
+    void ImportarCabrillo1Click();
+    void ExportarLog1Click();
+    // True while an import adds its rows: no other log book is opened, and
+    // adds (typed or received) wait until it ends.
+    bool importando() const { return m_importando; }
+    void empiezaImportacion();
+    // Appends the rows after the last QSO in one step and saves the log at
+    // once; when that fails the log is put back as it was, the failure is told
+    // and false returned (also for no rows: the import failed before). Then
+    // the adds that waited run.
+    bool terminaImportacion(const GridModel *filas);
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.
@@ -394,11 +408,14 @@ private:
     void buildEntryPanel();
     void buildScorePanel();
     void connectEntryPanel();
+    void connectLogExchangeMenu();
     // The add proper, for one request taken from the queue.
     void anadeQso(const QsoEntrada &entrada);
     // Validates the panel and takes what the add needs; false when refused.
     bool tomaEntrada(QsoEntrada &entrada);
     void rechazaEntrada(QLineEdit *caja, const QString &motivo);
+    // Runs the adds waiting in order, the panel's first when asked.
+    void anadeEnOrden(bool conPanel);
 
     std::unique_ptr<IniFile> m_settings;
     bool m_settingsFailureShown = false; // one message per settings object, not one per key
@@ -406,6 +423,7 @@ private:
     // Adds requested while one runs wait here, in order.
     std::deque<QsoEntrada> m_altasPendientes;
     bool m_anadiendo = false;
+    bool m_importando = false;
 };
 
 extern TForm1 *Form1;

@@ -56,6 +56,7 @@ void TForm1::buildUi()
     buildScorePanel();
     buildMenus();
     connectLogBookMenu();
+    connectLogExchangeMenu();
     buildToolBar();
     connectEntryPanel();
     connectLogGrid();

@@ -16,6 +16,11 @@
 #include "core/grid/visible_columns_window.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
+#include "exchange/export/export_window.h"
+#include "exchange/import/adif_importing_window.h"
+#include "exchange/import/adif_preview_window.h"
+#include "exchange/import/cabrillo_importing_window.h"
+#include "exchange/import/cabrillo_preview_window.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -70,6 +75,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm49>();
     create<TForm54>();
     new TForm36;
+    create<TForm38>();
+    create<TForm40>();
     Form36->show();
     Form36->repaint();
     progress(15, false);
@@ -79,8 +86,11 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm3>();
     create<TForm4>();
     create<TForm5>();
+    create<TForm6>();
     progress(30, false);
     phase("Cargando DX CLúster");
+    create<TForm9>();
+    create<TForm10>();
     phase("Cargando Macros");
     progress(37, true);
     create<TForm12>();

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace Dialogs {
 namespace {
@@ -50,7 +53,7 @@ int box(Kind kind, const QString &title, const QString &message)
 }
 
 QString fileDialog(Kind kind, const QString &title, const QString &filter, const QString &defaultExt,
-                   const QString &fileName)
+                   const QString &fileName, bool askOverwrite = true)
 {
     if (responder())
         return responder()({kind, title, {}, filter, defaultExt, fileName, nullptr}).path;
@@ -58,6 +61,7 @@ QString fileDialog(Kind kind, const QString &title, const QString &filter, const
     dlg.setDefaultSuffix(defaultExt);
     if (kind == Kind::SaveFile) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !askOverwrite);
     } else if (kind == Kind::Folder) {
         dlg.setFileMode(QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly);
@@ -86,14 +90,43 @@ bool askYesNo(const QString &text, const QString &title)
     return box(Kind::Question, title, text) == Yes;
 }
 
+bool askYesCancel(const QString &text, const QString &title)
+{
+    if (responder())
+        return responder()({Kind::Question, title, text, {}, {}, {}, nullptr}).code == Yes;
+    const QString t = title.isEmpty() ? QApplication::applicationName() : title;
+    return QMessageBox::warning(parentWindow(), t, text, QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+void showLongMessage(const QString &text, const QString &title)
+{
+    if (responder()) {
+        responder()({Kind::Message, title, text, {}, {}, {}, nullptr});
+        return;
+    }
+    QDialog dlg(parentWindow());
+    dlg.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *texto = new QPlainTextEdit(text, &dlg);
+    texto->setReadOnly(true);
+    texto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(texto);
+    auto *ok = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    QObject::connect(ok, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    layout->addWidget(ok);
+    dlg.resize(620, 360);
+    dlg.exec();
+}
+
 QString openFile(const QString &title, const QString &filter, const QString &defaultExt, const QString &fileName)
 {
     return fileDialog(Kind::OpenFile, title, filter, defaultExt, fileName);
 }
 
-QString saveFile(const QString &title, const QString &filter, const QString &defaultExt, const QString &fileName)
+QString saveFile(const QString &title, const QString &filter, const QString &defaultExt, const QString &fileName,
+                 bool askOverwrite)
 {
-    return fileDialog(Kind::SaveFile, title, filter, defaultExt, fileName);
+    return fileDialog(Kind::SaveFile, title, filter, defaultExt, fileName, askOverwrite);
 }
 
 QString chooseFolder(const QString &title, const QString &folder)

@@ -39,10 +39,14 @@ void information(const QString &text, const QString &title = QString());
 void warning(const QString &text, const QString &title = QString());
 void error(const QString &text, const QString &title = QString());
 bool askYesNo(const QString &text, const QString &title = QString()); // confirmation, Yes/No
+bool askYesCancel(const QString &text, const QString &title = QString()); // warning, Yes/Cancel
+// A message too long for a box: shown in a scrollable text.
+void showLongMessage(const QString &text, const QString &title = QString());
 QString openFile(const QString &title, const QString &filter, const QString &defaultExt = QString(),
                  const QString &fileName = QString());
+// askOverwrite false: the caller asks itself before replacing a file.
 QString saveFile(const QString &title, const QString &filter, const QString &defaultExt = QString(),
-                 const QString &fileName = QString());
+                 const QString &fileName = QString(), bool askOverwrite = true);
 QString chooseFolder(const QString &title, const QString &folder = QString());
 // Input box: the typed text, or the empty text when cancelled.
 QString inputText(const QString &title, const QString &prompt, const QString &defaultText = QString());

@@ -209,6 +209,17 @@ void GridModel::SetRowCells(int row, const QStringList &cells)
     SetRowCells(row, views);
 }
 
+void GridModel::PutRows(int first, const Snapshot &rows)
+{
+    if (first < 0 || rows.m_cols != m_cols)
+        return;
+    BeginUpdate();
+    if (RowCount() < first + rows.RowCount())
+        m_rows.resize(first + rows.RowCount());
+    std::copy(rows.m_rows.begin(), rows.m_rows.end(), m_rows.begin() + first);
+    EndUpdate();
+}
+
 void GridModel::cellChanged(int col, int row)
 {
     if (m_updating)

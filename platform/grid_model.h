@@ -53,6 +53,9 @@ public:
     QStringList Rows(int row) const;
     void SetRowCells(int row, const QList<QStringView> &cells);
     void SetRowCells(int row, const QStringList &cells);
+    // Rows first .. first+n-1 become the n rows of a snapshot of as many
+    // columns, shared and not copied; the grid grows to hold them.
+    void PutRows(int first, const Snapshot &rows);
 
     void InsertRow(int row);
     void DeleteRow(int row);

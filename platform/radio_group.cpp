@@ -1,20 +1,23 @@
 #include "platform/radio_group.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
-TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
-    : QGroupBox(caption, parent)
-    , m_group(new QButtonGroup(this))
+TRadioGroup::TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent)
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
 {
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QGridLayout(this);
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new QRadioButton(items[i], this);
         m_group->addButton(b, i);
-        layout->addWidget(b);
+        layout->addWidget(b, i / qMax(columns, 1), i % qMax(columns, 1));
+        m_buttons << b;
     }
-    connect(m_group, &QButtonGroup::idClicked, this, &TRadioGroup::clicked);
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            emit Click();
+    });
 }
 
 int TRadioGroup::ItemIndex() const
@@ -24,23 +27,13 @@ int TRadioGroup::ItemIndex() const
 
 void TRadioGroup::SetItemIndex(int index)
 {
-    if (QAbstractButton *b = m_group->button(index)) {
+    if (QRadioButton *b = m_buttons.value(index)) {
         b->setChecked(true);
         return;
     }
     // No item: every button up.
     m_group->setExclusive(false);
-    for (QAbstractButton *b : m_group->buttons())
+    for (QRadioButton *b : m_buttons)
         b->setChecked(false);
     m_group->setExclusive(true);
-}
-
-QRadioButton *TRadioGroup::Button(int index) const
-{
-    return static_cast<QRadioButton *>(m_group->button(index));
-}
-
-int TRadioGroup::Count() const
-{
-    return int(m_group->buttons().size());
 }

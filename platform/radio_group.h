@@ -1,25 +1,28 @@
 #pragma once
 #include <QGroupBox>
+#include <QList>
 #include <QStringList>
 
 class QButtonGroup;
 class QRadioButton;
 
-// A captioned group of radio buttons chosen by index (-1: none).
+// A titled group of radio buttons addressed by index (-1: none). Click()
+// follows every change of the chosen item, by the user or by SetItemIndex.
 class TRadioGroup : public QGroupBox
 {
     Q_OBJECT
 public:
-    TRadioGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
+    TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent = nullptr);
+
     int ItemIndex() const;
     void SetItemIndex(int index);
-    QRadioButton *Button(int index) const;
-    int Count() const;
+    QRadioButton *Button(int index) const { return m_buttons.value(index); }
+    int Count() const { return int(m_buttons.size()); }
 
 signals:
-    // The operator chose an item.
-    void clicked(int index);
+    void Click();
 
 private:
     QButtonGroup *m_group;
+    QList<QRadioButton *> m_buttons;
 };

@@ -53,12 +53,26 @@ QString decodeText(const QByteArray &bytes)
     return decodeCp1252(bytes);
 }
 
-QByteArray encodeCp1252(const QString &text)
+void appendCp1252(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = out.data() + start;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        // A character beyond the 16-bit range is one "?", not two.
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        *dst++ = encodeOne(c);
+    }
+    out.truncate(dst - out.constData());
+}
+
+QByteArray encodeCp1252(QStringView text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4())
-        out.append(encodeOne(c));
+    appendCp1252(out, text);
     return out;
 }
 

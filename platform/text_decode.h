@@ -11,7 +11,9 @@ QString decodeText(const QByteArray &bytes);
 QString decodeCp1252(const QByteArray &bytes);
 
 // Characters Windows-1252 cannot hold become "?".
-QByteArray encodeCp1252(const QString &text);
+QByteArray encodeCp1252(QStringView text);
+// The same, appended to out.
+void appendCp1252(QByteArray &out, QStringView text);
 
 // Lines ended by CR LF, LF or CR; a line end at the very end adds no empty line,
 // and an empty text has no lines.

@@ -111,6 +111,8 @@ bool TForm1::abreLibro(const QString &path)
         Dialogs::showMessage("No se ha podido abrir el log " + name + ": " + why);
         return false;
     };
+    if (importando())
+        return fail(QString::fromUtf8("se están importando contactos en el log abierto."));
     // Both files are read and checked before anything changes.
     QStringList lines;
     QString error;

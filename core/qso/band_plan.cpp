@@ -34,6 +34,8 @@ const PorDefecto kPorDefecto[] = {
     {"13CM", "2320.000"},
 };
 
+} // namespace
+
 int digitosMHz(const QString &banda)
 {
     const QString b = banda.toUpper();
@@ -54,7 +56,6 @@ int digitosMHz(const QString &banda)
             return 5;
     return 0;
 }
-} // namespace
 
 QString mensajeFrecuenciaFueraDeBanda()
 {

@@ -15,6 +15,10 @@ QString frecuenciaPorDefecto(const QString &banda);
 // The report both report boxes take when this mode is chosen.
 QString informePorModo(const QString &modo);
 
+// Digits before the point of the band's frequencies in MHz; 0 for a band
+// outside the list (compared in upper case).
+int digitosMHz(const QString &banda);
+
 // The frequency in MHz for ADIF: the digits of the text with the point placed
 // after as many digits as the band's frequencies have in MHz ("7074" on 40M
 // gives "7.074", "14.074" on 20M stays).

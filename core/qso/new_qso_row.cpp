@@ -23,9 +23,8 @@ bool numeroSerial(QStringView v, int &n)
     return true;
 }
 
-} // namespace
-
-int serialMasAlto(const GridModel &grid)
+template<class Celdas>
+int mayorSerial(const Celdas &grid)
 {
     int mayor = 0;
     for (int r = 1; r < grid.RowCount() - 1; ++r) {
@@ -34,6 +33,18 @@ int serialMasAlto(const GridModel &grid)
             mayor = n;
     }
     return mayor;
+}
+
+} // namespace
+
+int serialMasAlto(const GridModel &grid)
+{
+    return mayorSerial(grid);
+}
+
+int serialMasAlto(const GridModel::Snapshot &grid)
+{
+    return mayorSerial(grid);
 }
 
 QString textoSerial(int serial)

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/geo/prefix_table.h"
+#include "platform/grid_model.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-class GridModel;
 
 // What one "Añadir QSO" takes, captured when the add is requested: the entry
 // panel, the pending record fields and the digital-mode contact boxes.
@@ -33,6 +33,7 @@ struct QsoEntrada
 
 // Highest numeric serial among the QSO rows; 0 when there is none.
 int serialMasAlto(const GridModel &grid);
+int serialMasAlto(const GridModel::Snapshot &grid);
 // Five digits with leading zeros ("00042").
 QString textoSerial(int serial);
 // A whole number of one or two digits padded to three ("7" -> "007"); other text unchanged.

@@ -134,13 +134,19 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
 
 void TForm1::SpeedButton1Click()
 {
-    // An add requested while another runs (or is still being validated) waits for it.
-    if (m_anadiendo) {
+    // An add requested while another runs (or is still being validated), or
+    // while an import adds its rows, waits for it.
+    if (m_anadiendo || m_importando) {
         QsoEntrada entrada;
         if (tomaEntrada(entrada))
             m_altasPendientes.push_back(std::move(entrada));
         return;
     }
+    anadeEnOrden(true);
+}
+
+void TForm1::anadeEnOrden(bool conPanel)
+{
     m_anadiendo = true;
     struct Fin
     {
@@ -152,7 +158,7 @@ void TForm1::SpeedButton1Click()
         }
     } fin{this};
     QsoEntrada primera;
-    if (tomaEntrada(primera))
+    if (conPanel && tomaEntrada(primera))
         m_altasPendientes.push_front(std::move(primera));
     while (!m_altasPendientes.empty()) {
         const QsoEntrada e = std::move(m_altasPendientes.front());

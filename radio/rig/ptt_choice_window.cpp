@@ -59,7 +59,7 @@ TForm12::~TForm12()
 void TForm12::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    RadioGroup1 = new TRadioGroup("Selección de Transceptor", {"Vox", "Puerto Serie", "CAT "}, this);
+    RadioGroup1 = new TRadioGroup("Selección de Transceptor", {"Vox", "Puerto Serie", "CAT "}, 1, this);
     layout->addWidget(RadioGroup1);
     auto *form = new QFormLayout;
     ComboBox1 = new QComboBox(this);

@@ -41,4 +41,30 @@ TEST(GridModel, RowsInsertDeleteReorderAndColumnChanges)
     EXPECT_EQ(g.rowCount(), 3); // the header row is not a table row
 }
 
+
+TEST(GridModelPutRows, TakesTheRowsOfASnapshotAndGrows)
+{
+    GridModel origen(3, 2);
+    origen.SetRowCells(0, QStringList{"a", "b", "c"});
+    origen.SetRowCells(1, QStringList{"d", "", "f"});
+    GridModel g(3, 3);
+    g.SetRowCells(0, QStringList{"h1", "h2", "h3"});
+    g.SetRowCells(2, QStringList{">>"});
+    g.PutRows(2, origen.TakeSnapshot());
+    ASSERT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.Rows(0), (QStringList{"h1", "h2", "h3"}));
+    EXPECT_EQ(g.Rows(2), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(g.Rows(3), (QStringList{"d", "", "f"}));
+    // Later changes of either side stay on that side.
+    origen.SetCells(0, 0, "x");
+    g.SetCells(1, 3, "e");
+    EXPECT_EQ(g.Cells(0, 2), "a");
+    EXPECT_EQ(origen.Cells(1, 1), "");
+    // Rows of another width are not taken.
+    GridModel ancho(4, 1);
+    ancho.SetCells(0, 0, "z");
+    g.PutRows(0, ancho.TakeSnapshot());
+    EXPECT_EQ(g.Cells(0, 0), "h1");
+}
+
 } // namespace

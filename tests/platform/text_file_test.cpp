@@ -52,23 +52,26 @@ TEST(TextFile, DecodesByteOrderMarksAndEveryLineEnd)
 
 TEST(TextFile, FailedWriteKeepsTheOldFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("log.grd");
-    ASSERT_TRUE(writeLines(path, {"old"}));
-    // A file-size limit makes the write fail part way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    QString error;
-    const bool ok = writeLines(path, QStringList(2000, "0123456789"), &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(fileBytes(path), QByteArray("old\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.grd"});
+    // Files larger and smaller than a write buffer.
+    for (const int lines : {2000, 300}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.grd");
+        ASSERT_TRUE(writeLines(path, {"old"}));
+        // A file-size limit makes the write fail part way, as a full disk would.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        const bool ok = writeLines(path, QStringList(lines, "0123456789"), &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(ok) << lines;
+        EXPECT_FALSE(error.isEmpty()) << lines;
+        EXPECT_EQ(fileBytes(path), QByteArray("old\r\n")) << lines;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.grd"}) << lines;
+    }
 }
 
 TEST(TextFile, TextThatLooksLikeAByteOrderMarkReadsBackTheSame)

@@ -5,12 +5,11 @@
 #include "platform/string_grid.h"
 #include "platform/worker.h"
 #include "support/app_fixture.h"
+#include "support/file_size_limit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -162,29 +161,6 @@ TEST_F(LogGridFilesTest, EmptyPathWritesNothing)
     EXPECT_TRUE(QDir(homePath("logs")).isEmpty());
     EXPECT_TRUE(dialogs->texts().isEmpty());
 }
-
-// Writes beyond `bytes` fail as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST_F(LogGridFilesTest, FailedSaveKeepsTheOldFileAndIsReportedOncePerRun)
 {

@@ -1,0 +1,26 @@
+#pragma once
+#include "exchange/import/import_text.h"
+
+#include <QStringList>
+#include <functional>
+
+// The 22 columns of the ADIF preview, in order.
+QStringList cabecerasAdif();
+
+struct ResultadoLectura
+{
+    int total = 0;       // records (or lines) found: the bar's maximum
+    QStringList errores; // one text per refused record or line, in file order
+};
+
+// One accepted record or line: its preview cells.
+using FilaLeida = std::function<void(const QStringList &celdas)>;
+// Records or lines read so far, of the total.
+using AvanceLectura = std::function<void(int leidos, int total)>;
+
+// Reads the QSO records of an ADIF text: from "<EOH>", or from the start when
+// the text begins with "<" (no header). Each accepted record goes to `fila`;
+// the first field in error refuses a record, and its message is listed.
+// SUBMODE replaces MODE when it is one of `modos`.
+ResultadoLectura leeAdif(const TextoImportado &t, const QStringList &modos, const FilaLeida &fila,
+                         const AvanceLectura &avance = {});

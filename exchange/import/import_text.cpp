@@ -1,0 +1,59 @@
+#include "exchange/import/import_text.h"
+
+#include "platform/text_decode.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
+
+TextoImportado decodificaImportacion(const QByteArray &bytes)
+{
+    TextoImportado t;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        t.codificacion = Codificacion::Utf8;
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        t.codificacion = Codificacion::Utf16;
+    } else {
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+        if (!ascii) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString texto = utf8.decode(bytes);
+            if (!utf8.hasError()) {
+                t.texto = std::move(texto);
+                t.codificacion = Codificacion::Utf8;
+                return t;
+            }
+        }
+    }
+    t.texto = decodeText(bytes);
+    return t;
+}
+
+QString mayusculas(QStringView texto)
+{
+    QString out(texto.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            *d++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+        else
+            *d++ = c.toUpper();
+    }
+    return out;
+}
+
+bool leeFicheroImportacion(const QString &ruta, QByteArray &bytes, QString &error)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}

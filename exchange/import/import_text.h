@@ -1,0 +1,21 @@
+#pragma once
+#include "exchange/import/adif_reader.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct TextoImportado
+{
+    QString texto;
+    Codificacion codificacion = Codificacion::Cp1252;
+};
+
+// A byte-order mark decides; without one, bytes that are valid UTF-8 and hold
+// other than ASCII are UTF-8 (most files written today), anything else Windows-1252.
+TextoImportado decodificaImportacion(const QByteArray &bytes);
+
+// Upper case letter by letter, so that no text changes its length ("ß" stays).
+QString mayusculas(QStringView texto);
+
+// The whole file; false with the reason when it cannot be read.
+bool leeFicheroImportacion(const QString &ruta, QByteArray &bytes, QString &error);
