@@ -14,6 +14,9 @@
 #include "core/qso/qso_edit_window.h"
 #include "core/geo/station_window.h"
 #include "core/grid/visible_columns_window.h"
+#include "printing/labels/label_queue_window.h"
+#include "printing/labels/label_sheet_window.h"
+#include "printing/listing/print_log_window.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -71,10 +74,13 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     phase("Cargando Entitades y Divisones");
     create<TForm17>();
     create<TForm16>();
+    create<TForm18>();
     create<TForm19>();
     progress(60, false);
     phase("Cargando Configuraciones");
+    create<TForm28>();
     progress(75, true);
+    create<TForm29>();
     phase("Cargando Gestores de QSL´s");
     create<TForm34>();
     progress(90, true);

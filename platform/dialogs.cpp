@@ -4,6 +4,10 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrintDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,6 +41,11 @@ int box(Kind kind, const QString &title, const QString &message)
                        == QMessageBox::Yes
                    ? Yes
                    : No;
+    case Kind::WarningQuestion:
+        return QMessageBox::warning(parentWindow(), t, text, QMessageBox::Yes | QMessageBox::Cancel)
+                       == QMessageBox::Yes
+                   ? Yes
+                   : Cancel;
     case Kind::Warning:
         QMessageBox::warning(parentWindow(), t, text);
         return Ok;
@@ -58,11 +67,27 @@ QString fileDialog(Kind kind, const QString &title, const QString &filter, const
     dlg.setDefaultSuffix(defaultExt);
     if (kind == Kind::SaveFile) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
+        // Callers ask their own overwrite question.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
     } else if (kind == Kind::Folder) {
         dlg.setFileMode(QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly);
     } else {
         dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (kind == Kind::OpenPicture) {
+        // The non-native dialog takes a preview beside its file list.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        auto *preview = new QLabel(&dlg);
+        preview->setFixedSize(160, 160);
+        preview->setAlignment(Qt::AlignCenter);
+        if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
+            grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+        QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
+            const QPixmap pm(path);
+            preview->setPixmap(pm.isNull() ? QPixmap()
+                                           : pm.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        });
     }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
@@ -94,6 +119,27 @@ QString openFile(const QString &title, const QString &filter, const QString &def
 QString saveFile(const QString &title, const QString &filter, const QString &defaultExt, const QString &fileName)
 {
     return fileDialog(Kind::SaveFile, title, filter, defaultExt, fileName);
+}
+
+bool askYesCancel(const QString &text, const QString &title)
+{
+    return box(Kind::WarningQuestion, title, text) == Yes;
+}
+
+QString openPicture(const QString &title, const QString &filter)
+{
+    return fileDialog(Kind::OpenPicture, title, filter, QString(), QString());
+}
+
+bool printerSetup(QPrinter *printer)
+{
+    if (responder()) {
+        Request r{Kind::Printer, QString(), QString(), {}, {}, {}, nullptr};
+        r.printer = printer;
+        return responder()(r).code == Ok;
+    }
+    QPrintDialog dlg(printer, parentWindow());
+    return dlg.exec() == QDialog::Accepted;
 }
 
 QString chooseFolder(const QString &title, const QString &folder)

@@ -100,7 +100,7 @@ QStringView GridFileData::cell(int col, int row) const
     return QStringView(text).mid(cellStart[i], cellEnd[i] - cellStart[i]);
 }
 
-bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error)
+bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error, int minRows)
 {
     out = GridFileData();
     if (bytes.size() >= qsizetype(0xFFFFFFFF))
@@ -133,7 +133,7 @@ bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error)
     int cols = 0, rows = 0, last = 0;
     if (!number(cols) || !number(rows) || !number(last))
         return fail(error, QString::fromUtf8("faltan las cuentas de columnas y filas o no son números"));
-    if (cols < 2 || cols > kMaxGridFileColumns || rows < 2 || last != cols - 1)
+    if (cols < 2 || cols > kMaxGridFileColumns || rows < minRows || last != cols - 1)
         return fail(error, QString::fromUtf8("las cuentas de columnas y filas no son válidas"));
     for (int c = 0; c < cols; ++c) {
         int w = 0;

@@ -33,6 +33,6 @@ struct GridFileData
 };
 
 // False (with the reason) unless the bytes are a whole grid file: 2 to 64
-// columns, at least 2 rows, line 3 equal to the columns minus 1, and every
-// width and cell present with its line break.
-bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error = nullptr);
+// columns, at least minRows rows, line 3 equal to the columns minus 1, and
+// every width and cell present with its line break.
+bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error = nullptr, int minRows = 2);
