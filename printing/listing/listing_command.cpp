@@ -9,15 +9,12 @@
 #include "printing/listing/log_listing.h"
 #include "printing/listing/print_log_window.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QEventLoop>
 #include <QProgressDialog>
 #include <QTextDocument>
-#include <QThread>
-#include <QTimer>
-#include <atomic>
 
 void TForm1::ImprimirLog1Click()
 {
@@ -25,39 +22,28 @@ void TForm1::ImprimirLog1Click()
     const GridModel::Snapshot rows = StringGrid1->Model()->TakeSnapshot();
     const QStringList heading = listingHeading(Form4->Edit3->text(), Form4->Edit1->text(),
                                                QDateTime::currentDateTime());
-
     QProgressDialog progreso(QString::fromUtf8("Preparando el listado del log..."), QString(), 0, 100, this);
     progreso.setWindowModality(Qt::WindowModal);
     progreso.setMinimumDuration(0);
     progreso.setValue(0);
-    std::atomic<int> hecho{0};
-    std::unique_ptr<QTextDocument> doc;
-    QByteArray rtf;
-    QThread *worker = QThread::create([&] {
-        doc = buildListing(heading, rows, [&hecho](int v) { hecho = v; });
-        rtf = writeRtf(*doc);
-        // Fonts belong to the thread that uses them: the layout is made where the pages are drawn.
-        doc->moveToThread(QCoreApplication::instance()->thread());
-        hecho = 90;
-    });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &progreso, [&] { progreso.setValue(hecho); });
-    tick.start(50);
-    worker->start();
-    // Typing and clicks wait until the listing is made.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
-    tick.stop();
-    progreso.setValue(100);
 
+    // Lines go in a slice at a time, each laid out at once, so the windows
+    // repaint in between; typing and clicks wait until the listing is made.
+    std::shared_ptr<QTextDocument> doc(listingDocument(heading));
+    const int last = rows.RowCount() - 2;
+    constexpr int kSlice = 2000;
+    for (int first = 1; first <= last; first += kSlice) {
+        appendListingLines(doc.get(), rows, first, qMin(first + kSlice - 1, last));
+        doc->documentLayout()->pageCount();
+        progreso.setValue(int(90LL * first / last));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     const QString path = programPath("lista.rtf");
     QString error;
-    if (!writeFileAtomic(path, rtf, &error))
+    if (!writeFileAtomic(path, writeRtf(*doc), &error))
         Dialogs::error("No se ha podido guardar " + path + ": " + error);
-    Form18->RichEdit1 = std::shared_ptr<QTextDocument>(doc.release());
+    progreso.setValue(100);
+    Form18->RichEdit1 = doc;
     Form18->RenderRichEdit();
     Dialogs::showModal(Form18);
 }

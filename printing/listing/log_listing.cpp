@@ -1,7 +1,9 @@
 #include "printing/listing/log_listing.h"
 
+#include "platform/page_document.h"
 #include "printing/listing/padding.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLocale>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -57,14 +59,20 @@ QString listingLine(const GridModel::Snapshot &grid, int row)
     return line;
 }
 
-std::unique_ptr<QTextDocument> buildListing(const QStringList &heading, const GridModel::Snapshot &grid,
-                                            const std::function<void(int)> &progress)
+void setListingPage(QTextDocument *doc)
 {
-    const auto report = [&progress](int value) {
-        if (progress)
-            progress(value);
-    };
-    // No layout here: it belongs to the thread that draws the pages.
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QPaintDevice *device = PageDocument::layoutDevice(kListingUnitsPerMm);
+    if (layout->paintDevice() != device)
+        layout->setPaintDevice(device);
+    // Setting the page size lays the whole text out again: only when it differs.
+    const QSizeF page(kListingPaperWidth - 2 * kListingMargin, kListingPaperHeight - 2 * kListingMargin);
+    if (doc->pageSize() != page)
+        doc->setPageSize(page);
+}
+
+std::unique_ptr<QTextDocument> listingDocument(const QStringList &heading)
+{
     auto doc = std::make_unique<QTextDocument>();
     doc->setDocumentMargin(0);
     doc->setUndoRedoEnabled(false);
@@ -72,7 +80,7 @@ std::unique_ptr<QTextDocument> buildListing(const QStringList &heading, const Gr
     base.setStyleHint(QFont::TypeWriter);
     base.setFixedPitch(true);
     doc->setDefaultFont(base);
-
+    setListingPage(doc.get());
     const QColor grey(88, 88, 88);
     QTextCursor cursor(doc.get());
     for (int i = 0; i < heading.size(); ++i) {
@@ -80,19 +88,21 @@ std::unique_ptr<QTextDocument> buildListing(const QStringList &heading, const Gr
             cursor.insertBlock();
         cursor.insertText(heading[i], i == 0 ? lineFormat(13, true, grey) : lineFormat(10, false, i < 3 ? grey : Qt::black));
     }
+    return doc;
+}
+
+void appendListingLines(QTextDocument *doc, const GridModel::Snapshot &grid, int first, int last)
+{
+    if (last < first)
+        return;
     // The QSO lines share one format: one insertion, a line break per block.
-    const int last = grid.RowCount() - 2;
     QString body;
-    body.reserve(qsizetype(qMax(last, 0)) * 90);
-    for (int r = 1; r <= last; ++r) {
+    body.reserve(qsizetype(last - first + 1) * 90);
+    for (int r = first; r <= last; ++r) {
         body += QLatin1Char('\n');
         body += listingLine(grid, r);
-        if (r % 4096 == 0)
-            report(int(40LL * r / last));
     }
-    report(40);
-    if (!body.isEmpty())
-        cursor.insertText(body, lineFormat(10, false, Qt::black));
-    report(60);
-    return doc;
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(body, lineFormat(10, false, Qt::black));
 }

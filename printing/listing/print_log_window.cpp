@@ -52,12 +52,7 @@ void TForm18::RenderRichEdit()
     document.beginDoc();
     if (RichEdit1) {
         const QRectF area(kMargin, kMargin, kPaperWidth - 2 * kMargin, kPaperHeight - 2 * kMargin);
-        QAbstractTextDocumentLayout *layout = RichEdit1->documentLayout();
-        if (layout->paintDevice() != PageDocument::layoutDevice(kListingUnitsPerMm))
-            layout->setPaintDevice(PageDocument::layoutDevice(kListingUnitsPerMm));
-        // Setting the page size lays the whole text out again: only when it differs.
-        if (RichEdit1->pageSize() != area.size())
-            RichEdit1->setPageSize(area.size());
+        setListingPage(RichEdit1.get());
         const int pages = qMax(RichEdit1->documentLayout()->pageCount(), 1);
         for (int p = 0; p < pages; ++p) {
             if (p > 0)
