@@ -13,6 +13,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +146,9 @@ bool TForm29::Button1Click()
         elements.push_back(std::move(e));
     }
 
+    // The hourglass while the labels are filled; restored however the run ends.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     PrintPreview1doc.setPaperSize(placer.paper());
     PrintPreview1doc.beginDoc();
     TabSet1->addTab("1");

@@ -23,7 +23,8 @@ void TForm1::ImprimirLog1Click()
     const QStringList heading = listingHeading(Form4->Edit3->text(), Form4->Edit1->text(),
                                                QDateTime::currentDateTime());
     QProgressDialog progreso(QString::fromUtf8("Preparando el listado del log..."), QString(), 0, 100, this);
-    progreso.setWindowModality(Qt::WindowModal);
+    // Not modal: a modal progress dialog lets every pending event run, clicks included.
+    progreso.setWindowModality(Qt::NonModal);
     progreso.setMinimumDuration(0);
     progreso.setValue(0);
 
