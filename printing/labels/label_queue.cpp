@@ -1,7 +1,6 @@
 #include "printing/labels/label_queue.h"
 
 #include "core/grid/grid_file.h"
-#include "platform/string_grid.h"
 #include "platform/text_file.h"
 
 #include <QFile>
@@ -62,7 +61,7 @@ std::vector<LabelGroup> groupLabels(const GridModel &queue, int perLabel)
     return started;
 }
 
-bool loadQueueFile(const QString &path, TStringGrid *grid, QString *error)
+bool loadQueueFile(const QString &path, GridModel *grid, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -82,25 +81,21 @@ bool loadQueueFile(const QString &path, TStringGrid *grid, QString *error)
     bool lastEmpty = true;
     for (int c = 0; c < data.cols; ++c)
         lastEmpty = lastEmpty && data.cell(c, data.rows - 1).isEmpty();
-    GridModel *model = grid->Model();
-    model->BeginUpdate();
+    grid->BeginUpdate();
     grid->SetRowCount(data.rows + (lastEmpty ? 0 : 1));
     QList<QStringView> cells(data.cols);
     for (int r = 0; r < data.rows; ++r) {
         for (int c = 0; c < data.cols; ++c)
             cells[c] = data.cell(c, r);
-        model->SetRowCells(r, cells);
+        grid->SetRowCells(r, cells);
     }
     if (!lastEmpty)
-        model->SetRowCells(data.rows, QStringList());
-    model->EndUpdate();
+        grid->SetRowCells(data.rows, QStringList());
+    grid->EndUpdate();
     return true;
 }
 
-bool saveQueueFile(const QString &path, const TStringGrid *grid, QString *error)
+bool saveQueueFile(const QString &path, const GridModel &grid, const QList<int> &widths, QString *error)
 {
-    QList<int> widths;
-    for (int c = 0; c < grid->ColCount(); ++c)
-        widths << grid->ColWidths(c);
-    return writeFileAtomic(path, encodeGridFile(*grid->Model(), widths), error);
+    return writeFileAtomic(path, encodeGridFile(grid, widths), error);
 }

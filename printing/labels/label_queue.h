@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <vector>
 
-class TStringGrid;
-
 // The label queue: 10 columns ("Impr.", "Para", "Vía", "Fecha", "UTC",
 // "Banda", "Modo", "RST", "QSL", "Estación"), one row per QSO and always one
 // empty row at the end.
@@ -41,5 +39,5 @@ std::vector<LabelGroup> groupLabels(const GridModel &queue, int perLabel);
 
 // Queue files (.cie): the grid text file with 10 columns. On failure the
 // grid is left as it was and error tells why.
-bool loadQueueFile(const QString &path, TStringGrid *grid, QString *error);
-bool saveQueueFile(const QString &path, const TStringGrid *grid, QString *error);
+bool loadQueueFile(const QString &path, GridModel *grid, QString *error);
+bool saveQueueFile(const QString &path, const GridModel &grid, const QList<int> &widths, QString *error);

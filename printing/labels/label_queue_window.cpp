@@ -253,7 +253,7 @@ void TForm28::SpeedButton1Click()
     const QString path = Dialogs::openFile("Abrir cola de impresión de etiquetas", QString::fromUtf8(kFiltro), "cie");
     if (!path.isEmpty()) {
         QString error;
-        if (!loadQueueFile(path, StringGrid1, &error)) {
+        if (!loadQueueFile(path, StringGrid1->Model(), &error)) {
             Dialogs::error(QString::fromUtf8("No se puede abrir la cola de impresión ") + path + ": " + error);
             return;
         }
@@ -262,7 +262,7 @@ void TForm28::SpeedButton1Click()
     StringGrid4->SetRowCount(1);
     StringGrid4->Model()->ClearCells();
     if (!ultimoFichero.isEmpty())
-        loadQueueFile(ultimoFichero, StringGrid4, nullptr);
+        loadQueueFile(ultimoFichero, StringGrid4->Model(), nullptr);
     rellenaIndicativos();
     StringGrid3->SetRow(1);
 }
@@ -275,8 +275,11 @@ void TForm28::SpeedButton2Click()
         return;
     if (QFileInfo::exists(path) && !Dialogs::askYesCancel(QString::fromUtf8("¿Sobreinscribir archivo?...")))
         return;
+    QList<int> widths;
+    for (int c = 0; c < StringGrid1->ColCount(); ++c)
+        widths << StringGrid1->ColWidths(c);
     QString error;
-    if (!saveQueueFile(path, StringGrid1, &error))
+    if (!saveQueueFile(path, *StringGrid1->Model(), widths, &error))
         Dialogs::error(QString::fromUtf8("No se ha podido guardar la cola de impresión ") + path + ": " + error);
 }
 
@@ -355,7 +358,7 @@ void TForm28::Button2Click()
     if (origen == "log")
         llenaDesdeLog(OperatorFill::PseOnly);
     else if (!ultimoFichero.isEmpty())
-        loadQueueFile(ultimoFichero, StringGrid1, nullptr);
+        loadQueueFile(ultimoFichero, StringGrid1->Model(), nullptr);
     rellenaIndicativos();
     StringGrid3->SetRow(1);
 }
