@@ -389,6 +389,24 @@ public:
     // and false returned (also for no rows: the import failed before). Then
     // the adds that waited run.
     bool terminaImportacion(const GridModel *filas);
+    // ---- labels and the log listing (printing/) ----
+    // "Imprimir &Log": the listing of the open log book in its print window.
+    void ImprimirLog1Click();
+    QAction *GeneraretiquetasdeQSL1 = nullptr; // hidden "&Generar etiquetas de QSL"
+    QMenu *PopupMenuEtiquetas = nullptr;       // the label tool button's menu
+    QAction *Etiquetartodoellibroactual2 = nullptr;
+    QAction *AbrirColadeImpresin1 = nullptr;
+    QAction *LimiparColadeImpresin1 = nullptr;
+    // The whole log book into the label queue, with the operator on every row.
+    void GeneraretiquetasdeQSL1Click();
+    void AbrirEtiquetado1Click();
+    // The current log row to the end of the label queue.
+    void EnviaraColadeImpresin1Click();
+    void LimiparColadeImpresin1Click();
+    // "Cola Impresión de etiquetas": refused to a LAN slave, else the queue menu.
+    void SpeedButton9Click();
+    // Wires the label and listing items (after the menus and tool bar exist).
+    void connectPrinting();
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.

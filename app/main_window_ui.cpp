@@ -60,6 +60,7 @@ void TForm1::buildUi()
     buildToolBar();
     connectEntryPanel();
     connectLogGrid();
+    connectPrinting();
 
     // The options menu sits in the entry panel and is locked with it until a log book is open.
     auto *adicional = new QPushButton(QString::fromUtf8("۸ - Adicional"), Panel3);
@@ -179,6 +180,9 @@ void TForm1::buildMenus()
     QMenu *etiquetas = Herramientas1->addMenu("&Etiquetas");
     EtiquetarTodo1 = item(etiquetas, "&Etiquetar todo el Libro Actual");
     AbrirEtiquetado1 = item(etiquetas, "&Abrir Etiquetado");
+    // Kept for the slave-mode locking; never shown.
+    GeneraretiquetasdeQSL1 = item(etiquetas, "&Generar etiquetas de QSL");
+    GeneraretiquetasdeQSL1->setVisible(false);
     DXSpiderCluster1 = item(Herramientas1, "DX Spider CLúster");
     LocatorCalculator1 = item(Herramientas1, "Locator Calculator");
 

@@ -21,6 +21,9 @@
 #include "exchange/import/adif_preview_window.h"
 #include "exchange/import/cabrillo_importing_window.h"
 #include "exchange/import/cabrillo_preview_window.h"
+#include "printing/labels/label_queue_window.h"
+#include "printing/labels/label_sheet_window.h"
+#include "printing/listing/print_log_window.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -99,10 +102,13 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     phase("Cargando Entitades y Divisones");
     create<TForm17>();
     create<TForm16>();
+    create<TForm18>();
     create<TForm19>();
     progress(60, false);
     phase("Cargando Configuraciones");
+    create<TForm28>();
     progress(75, true);
+    create<TForm29>();
     phase("Cargando Gestores de QSL´s");
     create<TForm34>();
     progress(90, true);

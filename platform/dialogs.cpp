@@ -5,6 +5,10 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrintDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,6 +44,11 @@ int box(Kind kind, const QString &title, const QString &message)
                        == QMessageBox::Yes
                    ? Yes
                    : No;
+    case Kind::WarningQuestion:
+        return QMessageBox::warning(parentWindow(), t, text, QMessageBox::Yes | QMessageBox::Cancel)
+                       == QMessageBox::Yes
+                   ? Yes
+                   : Cancel;
     case Kind::Warning:
         QMessageBox::warning(parentWindow(), t, text);
         return Ok;
@@ -68,6 +77,20 @@ QString fileDialog(Kind kind, const QString &title, const QString &filter, const
     } else {
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
+    if (kind == Kind::OpenPicture) {
+        // The non-native dialog takes a preview beside its file list.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        auto *preview = new QLabel(&dlg);
+        preview->setFixedSize(160, 160);
+        preview->setAlignment(Qt::AlignCenter);
+        if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
+            grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+        QObject::connect(&dlg, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
+            const QPixmap pm(path);
+            preview->setPixmap(pm.isNull() ? QPixmap()
+                                           : pm.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        });
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().first();
@@ -88,14 +111,6 @@ void error(const QString &text, const QString &title) { box(Kind::Error, title, 
 bool askYesNo(const QString &text, const QString &title)
 {
     return box(Kind::Question, title, text) == Yes;
-}
-
-bool askYesCancel(const QString &text, const QString &title)
-{
-    if (responder())
-        return responder()({Kind::Question, title, text, {}, {}, {}, nullptr}).code == Yes;
-    const QString t = title.isEmpty() ? QApplication::applicationName() : title;
-    return QMessageBox::warning(parentWindow(), t, text, QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 void showLongMessage(const QString &text, const QString &title)
@@ -127,6 +142,27 @@ QString saveFile(const QString &title, const QString &filter, const QString &def
                  bool askOverwrite)
 {
     return fileDialog(Kind::SaveFile, title, filter, defaultExt, fileName, askOverwrite);
+}
+
+bool askYesCancel(const QString &text, const QString &title)
+{
+    return box(Kind::WarningQuestion, title, text) == Yes;
+}
+
+QString openPicture(const QString &title, const QString &filter)
+{
+    return fileDialog(Kind::OpenPicture, title, filter, QString(), QString());
+}
+
+bool printerSetup(QPrinter *printer)
+{
+    if (responder()) {
+        Request r{Kind::Printer, QString(), QString(), {}, {}, {}, nullptr};
+        r.printer = printer;
+        return responder()(r).code == Ok;
+    }
+    QPrintDialog dlg(printer, parentWindow());
+    return dlg.exec() == QDialog::Accepted;
 }
 
 QString chooseFolder(const QString &title, const QString &folder)

@@ -4,12 +4,14 @@
 
 class QWidget;
 class QDialog;
+class QPrinter;
 
 // Every message, question, file dialog and modal show of the program goes
 // through here, so tests can answer them without a dialog ever blocking.
 namespace Dialogs {
 
-enum class Kind { Message, Information, Warning, Error, Question, OpenFile, SaveFile, Folder, Modal, Input };
+enum class Kind { Message, Information, Warning, Error, Question, OpenFile, SaveFile, Folder, Modal, Input,
+                  WarningQuestion, OpenPicture, Printer };
 enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 struct Request
@@ -21,6 +23,7 @@ struct Request
     QString defaultExt; // file dialogs
     QString fileName;   // file dialogs: initial name or folder; input boxes: the default text
     QWidget *window = nullptr; // modal shows
+    QPrinter *printer = nullptr; // printer dialog: the printer to set up
 };
 
 // A responder answers a request instead of the user: an Answer for messages and
@@ -47,6 +50,10 @@ QString openFile(const QString &title, const QString &filter, const QString &def
 // askOverwrite false: the caller asks itself before replacing a file.
 QString saveFile(const QString &title, const QString &filter, const QString &defaultExt = QString(),
                  const QString &fileName = QString(), bool askOverwrite = true);
+// Open dialog for a picture, with a preview of the chosen file.
+QString openPicture(const QString &title, const QString &filter);
+// Printer setup dialog; true when confirmed (the printer then holds the choice).
+bool printerSetup(QPrinter *printer);
 QString chooseFolder(const QString &title, const QString &folder = QString());
 // Input box: the typed text, or the empty text when cancelled.
 QString inputText(const QString &title, const QString &prompt, const QString &defaultText = QString());

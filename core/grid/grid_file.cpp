@@ -129,12 +129,12 @@ private:
 };
 
 // The counts and widths at the head of a grid file.
-bool readCounts(LineReader &in, int &cols, int &rows, QList<int> &widths, QString *error)
+bool readCounts(LineReader &in, int &cols, int &rows, QList<int> &widths, QString *error, int minRows = 2)
 {
     int last = 0;
     if (!in.number(cols) || !in.number(rows) || !in.number(last))
         return fail(error, QString::fromUtf8("faltan las cuentas de columnas y filas o no son números"));
-    if (cols < 2 || cols > kMaxGridFileColumns || rows < 2 || last != cols - 1)
+    if (cols < 2 || cols > kMaxGridFileColumns || rows < minRows || last != cols - 1)
         return fail(error, QString::fromUtf8("las cuentas de columnas y filas no son válidas"));
     for (int c = 0; c < cols; ++c) {
         int w = 0;
@@ -191,7 +191,7 @@ bool checkGridFileSize(qint64 size, const QByteArray &head, QString *error)
     return true;
 }
 
-bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error)
+bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error, int minRows)
 {
     out = GridFileData();
     if (bytes.size() > kMaxGridFileBytes)
@@ -199,7 +199,7 @@ bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error)
     out.text = decodeText(bytes);
     LineReader in(out.text);
     int cols = 0, rows = 0;
-    if (!readCounts(in, cols, rows, out.widths, error))
+    if (!readCounts(in, cols, rows, out.widths, error, minRows))
         return false;
     // Every cell takes at least its line break, so the counts cannot ask for
     // more cells than the file can hold.

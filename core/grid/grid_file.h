@@ -44,7 +44,7 @@ constexpr qint64 kGridFileHeadBytes = 64 * 1024;
 bool checkGridFileSize(qint64 size, const QByteArray &head, QString *error = nullptr);
 
 // False (with the reason) unless the bytes are a whole grid file: 2 to 64
-// columns, at least 2 rows, line 3 equal to the columns minus 1, every width
-// and cell present with its line break, and nothing but empty lines after the
-// last cell.
-bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error = nullptr);
+// columns, at least minRows rows, line 3 equal to the columns minus 1, every
+// width and cell present with its line break, and nothing but empty lines
+// after the last cell.
+bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error = nullptr, int minRows = 2);

@@ -1,5 +1,7 @@
 #include "dialog_script.h"
 
+#include <QPrinter>
+
 DialogScript::DialogScript()
 {
     Dialogs::setResponder([this](const Dialogs::Request &r) { return reply(r); });
@@ -23,6 +25,10 @@ Dialogs::Reply DialogScript::reply(const Dialogs::Request &r)
     if (!m_replies.empty()) {
         Dialogs::Reply rep = m_replies.front();
         m_replies.pop_front();
+        if (r.kind == Dialogs::Kind::Printer && r.printer && rep.code == Dialogs::Ok) {
+            r.printer->setOutputFormat(QPrinter::PdfFormat);
+            r.printer->setOutputFileName(rep.path);
+        }
         return rep;
     }
     switch (r.kind) {
@@ -31,6 +37,9 @@ Dialogs::Reply DialogScript::reply(const Dialogs::Request &r)
     case Dialogs::Kind::OpenFile:
     case Dialogs::Kind::SaveFile:
     case Dialogs::Kind::Folder:
+    case Dialogs::Kind::OpenPicture:
+    case Dialogs::Kind::WarningQuestion:
+    case Dialogs::Kind::Printer:
         return {Dialogs::Cancel, {}};
     default:
         return {Dialogs::Ok, {}};

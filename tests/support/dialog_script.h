@@ -19,6 +19,8 @@ public:
     void answerYes() { answer(Dialogs::Yes); }
     void answerNo() { answer(Dialogs::No); }
     void answerPath(const QString &path) { m_replies.push_back({Dialogs::Ok, path}); }
+    // The printer dialog: confirmed with the printer writing a PDF file at path.
+    void answerPrinter(const QString &pdfPath) { m_replies.push_back({Dialogs::Ok, pdfPath}); }
     // Input boxes: the text typed (unscripted ones are cancelled).
     void answerText(const QString &text) { m_replies.push_back({Dialogs::Ok, text.isNull() ? QString("") : text}); }
     // Modal windows: runs act on the window and returns its result.
