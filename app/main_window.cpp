@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/pending_messages.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/tray_icon.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,7 +275,7 @@ void TForm1::FuenteClick(int size, int height)
     f.setPointSize(size);
     StringGrid1->setFont(f);
     StringGrid1->SetDefaultRowHeight(height);
-    QCoreApplication::processEvents();
+    processPendingMessages();
     colocacolumnas();
     const QString ini = programPath("config.ini");
     grabakey(ini, "TamanoGrid", QString::number(size));

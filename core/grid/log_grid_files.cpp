@@ -3,11 +3,11 @@
 #include "core/grid/grid_file.h"
 #include "core/grid/grid_save_turn.h"
 #include "platform/dialogs.h"
+#include "platform/pending_messages.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/text_file.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <new>
@@ -96,6 +96,6 @@ bool TForm1::LoadStringGrid(TStringGrid *grid, const QString &fileName, QString 
     model->EndUpdate();
     for (int c = 0; c < data.cols; ++c)
         grid->SetColWidths(c, data.widths[c]);
-    QCoreApplication::processEvents();
+    processPendingMessages();
     return true;
 }
