@@ -177,22 +177,14 @@ Span spanAt(QStringView text, qsizetype pos, AdifEncoding encoding)
     return s;
 }
 
-bool sameName(QStringView a, QLatin1StringView b)
+// Field names are ASCII: letter case folded by hand, as this runs for every tag of every record.
+template<class Name>
+bool sameName(QStringView a, const Name &b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i].unicode()) != upperAscii(char16_t(b[i].unicode())))
-            return false;
-    return true;
-}
-
-bool sameName(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i].unicode()) != upperAscii(b[i].unicode()))
+        if (upperAscii(a[i].unicode()) != upperAscii(QChar(b[i]).unicode()))
             return false;
     return true;
 }
