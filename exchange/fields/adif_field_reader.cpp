@@ -171,7 +171,9 @@ Span spanAt(QStringView text, qsizetype pos, AdifEncoding encoding)
         return s;
     }
     s.status = AdifField::Ok;
-    s.length = length.toLongLong();
+    s.length = 0;
+    for (QChar c : length)
+        s.length = s.length * 10 + (c.unicode() - u'0');
     s.start = gt + 1;
     s.end = valueEnd(text, s.start, s.length, encoding);
     return s;
