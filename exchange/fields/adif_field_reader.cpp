@@ -1,16 +1,23 @@
 #include "exchange/fields/adif_field_reader.h"
 
+#include <algorithm>
+
 namespace {
 
 // Longer lengths are no field length any program writes.
 constexpr int kMaxLengthDigits = 9;
 
-bool endsValue(const QString &text, qsizetype pos)
+char16_t upperAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
+
+bool endsValue(QStringView text, qsizetype pos)
 {
     if (pos >= text.size())
         return true;
     const QChar c = text[pos];
-    return c == u' ' || c == u'\r' || c == u'\n' || c == u'<';
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'<';
 }
 
 int utf8Bytes(char32_t cp)
@@ -18,13 +25,18 @@ int utf8Bytes(char32_t cp)
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
 }
 
-// Where the value ends when its length counts the UTF-8 bytes of the
-// characters; -1 when that count ends inside a character.
-qsizetype endCountingBytes(const QString &text, qsizetype start, qsizetype bytes)
+// Where the value ends when its length counts the bytes of the characters in
+// the encoding; -1 when that count ends inside a character.
+qsizetype endCountingBytes(QStringView text, qsizetype start, qsizetype bytes, AdifEncoding encoding)
 {
     qsizetype pos = start;
     qsizetype counted = 0;
     while (counted < bytes && pos < text.size()) {
+        if (encoding == AdifEncoding::Utf16) {
+            counted += 2;
+            ++pos;
+            continue;
+        }
         char32_t cp = text[pos].unicode();
         qsizetype width = 1;
         if (text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate()) {
@@ -39,7 +51,7 @@ qsizetype endCountingBytes(const QString &text, qsizetype start, qsizetype bytes
 
 // Where the value ends when the text holds UTF-8 bytes read one per character
 // and the length counts the characters they encode; -1 when they are no UTF-8.
-qsizetype endCountingUtf8Characters(const QString &text, qsizetype start, qsizetype characters)
+qsizetype endCountingUtf8Characters(QStringView text, qsizetype start, qsizetype characters)
 {
     qsizetype pos = start;
     for (qsizetype n = 0; n < characters && pos < text.size(); ++n) {
@@ -57,6 +69,40 @@ qsizetype endCountingUtf8Characters(const QString &text, qsizetype start, qsizet
     return pos;
 }
 
+// What the declared count reads beyond the other one: only the blanks before
+// the next tag, or the next tag itself.
+bool onlyBlanksOrTag(QStringView extra)
+{
+    return extra.contains(u'<') || std::all_of(extra.begin(), extra.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// Where the value of `declared` characters from `start` ends, the other count
+// taken where the declared one ends badly and the other does not.
+qsizetype valueEnd(QStringView text, qsizetype start, qsizetype declared, AdifEncoding encoding)
+{
+    qsizetype end = start + qMin(declared, text.size() - start);
+    qsizetype others[2] = {-1, -1};
+    switch (encoding) {
+    case AdifEncoding::Windows1252:
+        return end;
+    case AdifEncoding::Utf8:
+    case AdifEncoding::Utf16:
+        others[0] = endCountingBytes(text, start, declared, encoding);
+        break;
+    case AdifEncoding::Unknown:
+        others[0] = endCountingBytes(text, start, declared, AdifEncoding::Utf8);
+        others[1] = endCountingUtf8Characters(text, start, declared);
+        break;
+    }
+    for (qsizetype other : others) {
+        if (other < 0 || other == end || !endsValue(text, other))
+            continue;
+        if (!endsValue(text, end) || (other < end && onlyBlanksOrTag(text.sliced(other, end - other))))
+            return other;
+    }
+    return end;
+}
+
 bool allDigits(QStringView s)
 {
     if (s.isEmpty())
@@ -67,85 +113,179 @@ bool allDigits(QStringView s)
     return true;
 }
 
-AdifField bad(AdifField f, const QString &why)
+// Where a tag and its value lie in the text; positions only, so that a
+// record's fields can be read without copying them.
+struct Span
 {
-    f.status = AdifField::Bad;
-    f.error = why;
-    return f;
+    enum Fault { None, Unclosed, BadName, BadType, BadLength };
+    AdifField::Status status = AdifField::Missing;
+    Fault fault = None;
+    qsizetype nameEnd = -1;
+    qsizetype typeAt = -1; // the data-type letter, -1 when none
+    qsizetype start = -1;  // of the value
+    qsizetype end = -1;
+    qsizetype length = -1;
+    bool marker = false;
+};
+
+Span spanAt(QStringView text, qsizetype pos, AdifEncoding encoding)
+{
+    Span s;
+    if (pos < 0 || pos >= text.size() || text[pos] != u'<')
+        return s;
+    s.status = AdifField::Bad;
+    const qsizetype gt = text.indexOf(u'>', pos + 1);
+    if (gt < 0) {
+        s.fault = Span::Unclosed;
+        return s;
+    }
+    const QStringView tag = text.sliced(pos + 1, gt - pos - 1);
+    const qsizetype sep = tag.indexOf(u':');
+    s.nameEnd = pos + 1 + (sep < 0 ? tag.size() : sep);
+    const QStringView name = sep < 0 ? tag : tag.left(sep);
+    if (name.isEmpty() || name.contains(u'<') || name.contains(u' ')) {
+        s.fault = Span::BadName;
+        return s;
+    }
+    if (sep < 0) {
+        s.status = AdifField::Ok;
+        s.marker = true;
+        s.end = gt + 1;
+        return s;
+    }
+    QStringView length = tag.sliced(sep + 1);
+    const qsizetype typeSep = length.indexOf(u':');
+    if (typeSep >= 0) {
+        const QStringView type = length.sliced(typeSep + 1);
+        if (type.size() != 1 || !type[0].isLetter() || type[0].unicode() > 0x7F) {
+            s.fault = Span::BadType;
+            return s;
+        }
+        s.typeAt = gt - 1;
+        length = length.left(typeSep);
+    }
+    while (length.size() > 1 && length[0] == u'0')
+        length = length.sliced(1);
+    if (!allDigits(length) || length.size() > kMaxLengthDigits) {
+        s.fault = Span::BadLength;
+        return s;
+    }
+    s.status = AdifField::Ok;
+    s.length = 0;
+    for (QChar c : length)
+        s.length = s.length * 10 + (c.unicode() - u'0');
+    s.start = gt + 1;
+    s.end = valueEnd(text, s.start, s.length, encoding);
+    return s;
+}
+
+// Field names are ASCII: letter case folded by hand, as this runs for every tag of every record.
+template<class Name>
+bool sameName(QStringView a, const Name &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i].unicode()) != upperAscii(QChar(b[i]).unicode()))
+            return false;
+    return true;
+}
+
+bool nameCharacter(QChar c)
+{
+    const char16_t u = upperAscii(c.unicode());
+    return (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
 }
 
 } // namespace
 
-AdifField readAdifFieldAt(const QString &text, qsizetype pos)
+AdifField readAdifFieldAt(QStringView text, qsizetype pos, AdifEncoding encoding)
 {
+    const Span s = spanAt(text, pos, encoding);
     AdifField f;
     f.begin = pos;
-    if (pos < 0 || pos >= text.size() || text[pos] != u'<')
+    f.status = s.status;
+    if (s.status == AdifField::Missing)
         return f;
-    const qsizetype gt = text.indexOf(u'>', pos + 1);
-    const qsizetype colon = text.indexOf(u':', pos + 1);
-    if (gt < 0) {
-        f.name = text.mid(pos + 1, colon < 0 ? 20 : colon - pos - 1);
-        return bad(f, QString::fromUtf8("campo sin cerrar"));
-    }
-    const QStringView tag = QStringView(text).mid(pos + 1, gt - pos - 1);
-    const qsizetype sep = tag.indexOf(u':');
-    f.name = (sep < 0 ? tag : tag.left(sep)).toString();
-    if (f.name.isEmpty() || f.name.contains(u'<') || f.name.contains(u' '))
-        return bad(f, QString::fromUtf8("etiqueta no válida"));
-    if (sep < 0) {
-        f.status = AdifField::Ok;
-        f.marker = true;
-        f.end = gt + 1;
+    if (s.fault == Span::Unclosed) {
+        const qsizetype colon = text.indexOf(u':', pos + 1);
+        f.name = text.mid(pos + 1, colon < 0 ? 20 : colon - pos - 1).toString();
+        f.error = QString::fromUtf8("campo sin cerrar");
         return f;
     }
-    QStringView length = tag.mid(sep + 1);
-    const qsizetype typeSep = length.indexOf(u':');
-    if (typeSep >= 0) {
-        const QStringView type = length.mid(typeSep + 1);
-        if (type.size() != 1 || !type[0].isLetter() || type[0].unicode() > 0x7F)
-            return bad(f, QString::fromUtf8("tipo de dato no válido en ") + f.name);
-        f.type = type.toString();
-        length = length.left(typeSep);
+    f.name = text.sliced(pos + 1, s.nameEnd - pos - 1).toString();
+    switch (s.fault) {
+    case Span::None:
+    case Span::Unclosed:
+        break;
+    case Span::BadName:
+        f.error = QString::fromUtf8("etiqueta no válida");
+        return f;
+    case Span::BadType:
+        f.error = QString::fromUtf8("tipo de dato no válido en ") + f.name;
+        return f;
+    case Span::BadLength:
+        f.error = QString::fromUtf8("longitud no válida en ") + f.name;
+        return f;
     }
-    while (length.size() > 1 && length[0] == u'0')
-        length = length.mid(1);
-    if (!allDigits(length) || length.size() > kMaxLengthDigits)
-        return bad(f, QString::fromUtf8("longitud no válida en ") + f.name);
-    const qsizetype n = length.toLongLong();
-    const qsizetype start = gt + 1;
-    qsizetype end = qMin(start + n, text.size());
-    for (qsizetype other : {endCountingBytes(text, start, n), endCountingUtf8Characters(text, start, n)}) {
-        if (other < 0 || other == end || !endsValue(text, other))
-            continue;
-        // The other count wins where the declared one ends mid-text, or only
-        // swallows the blank that separates this field from the next.
-        if (!endsValue(text, end) || (other < end && QStringView(text).mid(other, end - other).trimmed().isEmpty())) {
-            end = other;
-            break;
-        }
+    f.marker = s.marker;
+    f.end = s.end;
+    if (!s.marker) {
+        if (s.typeAt >= 0)
+            f.type = text[s.typeAt];
+        f.length = s.length;
+        f.value = text.sliced(s.start, s.end - s.start).toString();
     }
-    f.status = AdifField::Ok;
-    f.length = n;
-    f.value = text.mid(start, end - start);
-    f.end = end;
     return f;
 }
 
-AdifField nextAdifField(const QString &text, qsizetype from)
+AdifField nextAdifField(QStringView text, qsizetype from, AdifEncoding encoding)
 {
     const qsizetype lt = text.indexOf(u'<', from);
     if (lt < 0)
         return AdifField{};
-    return readAdifFieldAt(text, lt);
+    return readAdifFieldAt(text, lt, encoding);
 }
 
-AdifField findAdifField(const QString &text, const QString &name)
+AdifField findAdifField(QStringView text, QLatin1StringView name, AdifEncoding encoding)
 {
-    const qsizetype at = text.indexOf(u'<' + name + u':');
-    if (at < 0)
-        return AdifField{};
-    return readAdifFieldAt(text, at);
+    const qsizetype size = name.size();
+    for (qsizetype p = text.indexOf(u'<'); p >= 0 && p + size + 1 < text.size(); p = text.indexOf(u'<', p + 1)) {
+        if (text[p + size + 1] == u':' && sameName(text.sliced(p + 1, size), name))
+            return readAdifFieldAt(text, p, encoding);
+    }
+    return AdifField{};
+}
+
+AdifRecord::AdifRecord(QStringView text, AdifEncoding encoding)
+    : m_text(text), m_encoding(encoding)
+{
+    for (qsizetype p = text.indexOf(u'<'); p >= 0; p = text.indexOf(u'<', p + 1)) {
+        qsizetype i = p + 1;
+        while (i < text.size() && nameCharacter(text[i]))
+            ++i;
+        if (i == p + 1 || i >= text.size() || text[i] != u':')
+            continue;
+        const QStringView name = text.sliced(p + 1, i - p - 1);
+        // Only the first tag of a name counts.
+        if (std::none_of(m_tags.begin(), m_tags.end(), [name](const Tag &t) { return sameName(t.name, name); }))
+            m_tags.append({name, p});
+    }
+}
+
+AdifRecord::Value AdifRecord::field(QLatin1StringView name) const
+{
+    for (const Tag &t : m_tags) {
+        if (!sameName(t.name, name))
+            continue;
+        const Span s = spanAt(m_text, t.begin, m_encoding);
+        Value v;
+        v.status = s.status;
+        if (s.status == AdifField::Ok)
+            v.value = m_text.sliced(s.start, s.end - s.start);
+        return v;
+    }
+    return {};
 }
 
 QString asciiUpper(QString text)

@@ -1,14 +1,27 @@
 #pragma once
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 // Reading the ADIF-style field "<NAME:length>value" or "<NAME:length:T>value"
 // (T a one-letter data type), and the bare markers such as "<EOR>".
 //
 // The length must be all digits; the value is clamped to the text that is
-// there. A length written by another program may count UTF-8 bytes where this
-// program counts characters, or the reverse: when the declared length does not
-// end the value where a blank, a line end, "<" or the end of the text follows
-// and the other count does, the other count is taken.
+// there. Writers disagree on whether a length counts characters or bytes: when
+// the declared length does not end the value where a blank, a line end, "<" or
+// the end of the text follows and the other count does, the other count is
+// taken; so it is when the declared count only adds the blanks before the next
+// tag, or the tag.
+
+// How the text's characters were stored, which decides what the other count is.
+enum class AdifEncoding {
+    Unknown,     // received text: UTF-8 bytes, or UTF-8 bytes read one per character
+    Windows1252, // one byte per character: no other count
+    Utf8,
+    Utf16,
+};
+
 struct AdifField
 {
     enum Status { Ok, Missing, Bad };
@@ -26,14 +39,40 @@ struct AdifField
 };
 
 // The tag whose "<" is at `pos`.
-AdifField readAdifFieldAt(const QString &text, qsizetype pos);
+AdifField readAdifFieldAt(QStringView text, qsizetype pos, AdifEncoding encoding = AdifEncoding::Unknown);
 
 // The next tag at or after `from`; Missing when no "<" follows.
-AdifField nextAdifField(const QString &text, qsizetype from);
+AdifField nextAdifField(QStringView text, qsizetype from, AdifEncoding encoding = AdifEncoding::Unknown);
 
-// The first field "<NAME:" anywhere in the text (name matched exactly, as
-// given); Missing when the text does not hold it.
-AdifField findAdifField(const QString &text, const QString &name);
+// The first field "<NAME:" anywhere in the text (ASCII letter case ignored);
+// Missing when the text does not hold it.
+AdifField findAdifField(QStringView text, QLatin1StringView name, AdifEncoding encoding = AdifEncoding::Unknown);
+
+// The fields of one record found as findAdifField finds them, with the tags
+// indexed in one pass and the values left in the record's text: for records
+// read field after field.
+class AdifRecord
+{
+public:
+    AdifRecord(QStringView text, AdifEncoding encoding);
+
+    struct Value
+    {
+        AdifField::Status status = AdifField::Missing;
+        QStringView value;
+    };
+    Value field(QLatin1StringView name) const;
+
+private:
+    struct Tag
+    {
+        QStringView name;
+        qsizetype begin; // its "<"
+    };
+    QStringView m_text;
+    AdifEncoding m_encoding;
+    QVarLengthArray<Tag, 32> m_tags;
+};
 
 // Upper case for ASCII letters only, so that lengths never change.
 QString asciiUpper(QString text);

@@ -1,8 +1,8 @@
 #include "exchange/import/adif_import.h"
 
-#include <QDate>
+#include "exchange/fields/adif_values.h"
+
 #include <cstring>
-#include <QTime>
 
 namespace {
 
@@ -17,29 +17,6 @@ qsizetype buscaMarca(QStringView texto, QLatin1StringView marca, qsizetype desde
             return p;
     }
     return -1;
-}
-
-bool soloDigitos(const QString &v)
-{
-    return std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-int numero(const QString &v, int desde, int largo)
-{
-    return QStringView(v).sliced(desde, largo).toInt();
-}
-
-bool fechaValida(const QString &v)
-{
-    return v.size() == 8 && soloDigitos(v) && QDate(numero(v, 0, 4), numero(v, 4, 2), numero(v, 6, 2)).isValid();
-}
-
-bool horaValida(const QString &v)
-{
-    if ((v.size() != 4 && v.size() != 6) || !soloDigitos(v))
-        return false;
-    const int h = numero(v, 0, 2), m = numero(v, 2, 2), s = v.size() == 6 ? numero(v, 4, 2) : 0;
-    return h < 24 && m < 60 && s < 60;
 }
 
 QString viaQsl(const QString &v)
@@ -58,7 +35,7 @@ QString viaQsl(const QString &v)
 class Registro
 {
 public:
-    Registro(QStringView texto, Codificacion codificacion)
+    Registro(QStringView texto, AdifEncoding codificacion)
         : m_campos(texto, codificacion)
     {
     }
@@ -66,15 +43,15 @@ public:
     // False when the field is in error: a bad length, a forbidden character, or absent when required.
     bool lee(QLatin1StringView nombre, const char *prohibidos, bool requerido, QString &valor) const
     {
-        const RegistroAdif::Vista c = m_campos.campo(nombre);
-        if (c.estado == CampoAdif::Ausente)
+        const AdifRecord::Value c = m_campos.field(nombre);
+        if (c.status == AdifField::Missing)
             return !requerido;
-        if (c.estado == CampoAdif::Error)
+        if (c.status == AdifField::Bad)
             return false;
-        for (QChar ch : c.valor)
+        for (QChar ch : c.value)
             if (ch.unicode() != 0 && ch.unicode() < 0x80 && std::strchr(prohibidos, char(ch.unicode())))
                 return false;
-        valor = mayusculas(c.valor);
+        valor = mayusculas(c.value);
         return true;
     }
 
@@ -86,7 +63,7 @@ public:
     }
 
 private:
-    RegistroAdif m_campos;
+    AdifRecord m_campos;
 };
 
 enum Col { Importar, Indicativo, Fecha, Utc, Banda, Modo, RstEnv, RstRec, Operador, QslEnv, QslRcv, QslModo,
@@ -106,7 +83,7 @@ QString leeRegistro(Registro &r, const QStringList &modos, QStringList &c)
     const QString submodo = r.opcional(QLatin1StringView("SUBMODE"));
     if (modos.contains(submodo))
         c[Modo] = submodo;
-    if (!r.lee(QLatin1StringView("QSO_DATE"), "<>", true, fecha) || !fechaValida(fecha))
+    if (!r.lee(QLatin1StringView("QSO_DATE"), "<>", true, fecha) || !readAdifDate(fecha))
         return QStringLiteral("QSO_DATE");
     if (!r.lee(QLatin1StringView("RST_RCVD"), "<>:", false, c[RstRec]))
         return QStringLiteral("RST_RCVD");
@@ -115,7 +92,7 @@ QString leeRegistro(Registro &r, const QStringList &modos, QStringList &c)
     if (!r.lee(QLatin1StringView("TIME_ON"), "<>:", false, hora))
         return QStringLiteral("TIME_ON");
     hora.replace(u' ', u'0');
-    if (!horaValida(hora))
+    if (!readAdifTime(hora))
         return QStringLiteral("TIME_ON");
     struct Campo
     {

@@ -10,9 +10,9 @@ TextoImportado decodificaImportacion(const QByteArray &bytes)
 {
     TextoImportado t;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        t.codificacion = Codificacion::Utf8;
+        t.codificacion = AdifEncoding::Utf8;
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        t.codificacion = Codificacion::Utf16;
+        t.codificacion = AdifEncoding::Utf16;
     } else {
         const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
         if (!ascii) {
@@ -20,7 +20,7 @@ TextoImportado decodificaImportacion(const QByteArray &bytes)
             QString texto = utf8.decode(bytes);
             if (!utf8.hasError()) {
                 t.texto = std::move(texto);
-                t.codificacion = Codificacion::Utf8;
+                t.codificacion = AdifEncoding::Utf8;
                 return t;
             }
         }

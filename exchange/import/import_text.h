@@ -1,5 +1,5 @@
 #pragma once
-#include "exchange/import/adif_reader.h"
+#include "exchange/fields/adif_field_reader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -7,7 +7,7 @@
 struct TextoImportado
 {
     QString texto;
-    Codificacion codificacion = Codificacion::Cp1252;
+    AdifEncoding codificacion = AdifEncoding::Windows1252;
 };
 
 // A byte-order mark decides; without one, bytes that are valid UTF-8 and hold

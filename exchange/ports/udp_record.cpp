@@ -8,7 +8,7 @@ namespace {
 
 std::optional<QString> field(const QString &text, const char *name, QString &error)
 {
-    const AdifField f = findAdifField(text, QString::fromLatin1(name));
+    const AdifField f = findAdifField(text, QLatin1StringView(name));
     if (f.status == AdifField::Bad && error.isEmpty())
         error = f.error;
     if (!f.ok())

@@ -9,56 +9,92 @@ namespace {
 
 TEST(AdifFieldReader, ReadsLengthsAsTheyAreWritten)
 {
+    using E = AdifEncoding;
     struct Case
     {
-        const char *name;
+        const char *label;
         QString text;
+        const char *name; // the field looked for
+        AdifEncoding encoding;
         AdifField::Status status;
         QString value;
         QString type;
     };
+    const auto u8 = [](const char *s) { return QString::fromUtf8(s); };
     const Case cases[] = {
-        {"plain", "<CALL:4>EA1A <BAND:3>20M", AdifField::Ok, "EA1A", ""},
-        {"data type", "<QSO_DATE:8:D>20240305 ", AdifField::Ok, "20240305", "D"},
-        {"empty value", "<RST_SENT:0> <X:1>Y", AdifField::Ok, "", ""},
-        {"leading zeros", "<CALL:004>EA1A", AdifField::Ok, "EA1A", ""},
-        {"longer than the text", "<CALL:40>EA1A", AdifField::Ok, "EA1A", ""},
-        {"negative", "<CALL:-4>EA1A ", AdifField::Bad, "", ""},
-        {"huge", "<CALL:99999999999>EA1A", AdifField::Bad, "", ""},
-        {"no digits", "<CALL:>EA1A", AdifField::Bad, "", ""},
-        {"letters", "<CALL:4X>EA1A", AdifField::Bad, "", ""},
-        {"type of two letters", "<CALL:4:SS>EA1A", AdifField::Bad, "", ""},
-        {"no closing", "<CALL:4 EA1A", AdifField::Bad, "", ""},
-        {"declared length ends mid-word", "<NAME:3>JOSEPH <", AdifField::Ok, "JOS", ""},
-        // Counted as characters by one program and as UTF-8 bytes by another.
-        {"characters", QString::fromUtf8("<NAME:4>José <X:1>Y"), AdifField::Ok, QString::fromUtf8("José"), ""},
-        {"UTF-8 bytes", QString::fromUtf8("<NAME:5>José <X:1>Y"), AdifField::Ok, QString::fromUtf8("José"), ""},
-        {"UTF-8 bytes, no blank", QString::fromUtf8("<NAME:5>José<X:1>Y"), AdifField::Ok, QString::fromUtf8("José"),
+        {"plain", "<CALL:4>EA1A <BAND:3>20M", "CALL", E::Unknown, AdifField::Ok, "EA1A", ""},
+        {"data type", "<QSO_DATE:8:D>20240305 ", "QSO_DATE", E::Unknown, AdifField::Ok, "20240305", "D"},
+        {"data type on the call", "<CALL:5:S>EA1AB ", "CALL", E::Windows1252, AdifField::Ok, "EA1AB", "S"},
+        {"empty value", "<RST_SENT:0> <X:1>Y", "RST_SENT", E::Unknown, AdifField::Ok, "", ""},
+        {"leading zeros", "<CALL:004>EA1A", "CALL", E::Unknown, AdifField::Ok, "EA1A", ""},
+        {"longer than the text", "<CALL:40>EA1A", "CALL", E::Unknown, AdifField::Ok, "EA1A", ""},
+        {"declared length ends mid-word", "<NAME:3>JOSEPH <", "NAME", E::Unknown, AdifField::Ok, "JOS", ""},
+        {"declared length reads into the next tag", "<CALL:10>EA1ABC <MODE:3>SSB", "CALL", E::Windows1252,
+         AdifField::Ok, "EA1ABC <MO", ""},
+        // Lengths that cannot be read.
+        {"negative", "<CALL:-4>EA1A ", "CALL", E::Unknown, AdifField::Bad, "", ""},
+        {"huge", "<CALL:99999999999>EA1A", "CALL", E::Unknown, AdifField::Bad, "", ""},
+        {"huge, in a file", "<CALL:99999999999999>EA1", "CALL", E::Windows1252, AdifField::Bad, "", ""},
+        {"no digits", "<CALL:>EA1A", "CALL", E::Unknown, AdifField::Bad, "", ""},
+        {"letters after digits", "<CALL:4X>EA1A", "CALL", E::Unknown, AdifField::Bad, "", ""},
+        {"a letter alone", "<CALL:x>EA1ABC", "CALL", E::Windows1252, AdifField::Bad, "", ""},
+        {"type of two letters", "<CALL:4:SS>EA1A", "CALL", E::Unknown, AdifField::Bad, "", ""},
+        {"no closing", "<CALL:4 EA1A", "CALL", E::Unknown, AdifField::Bad, "", ""},
+        // Found by the first tag of the name, letter case ignored.
+        {"lower-case name", "<call:6>ea1abc <MODE:3>SSB", "CALL", E::Windows1252, AdifField::Ok, "ea1abc", ""},
+        {"first of two", "<MODE:3>SSB <CALL:2>K1 <CALL:2>K2", "CALL", E::Windows1252, AdifField::Ok, "K1", ""},
+        {"absent", "<MODE:3>SSB", "CALL", E::Windows1252, AdifField::Missing, "", ""},
+        {"a longer name is another field", "<QSL_SENT_VIA:1>B <QSL_SENT:1>Y", "QSL_SENT", E::Windows1252,
+         AdifField::Ok, "Y", ""},
+        {"only a longer name", "<QSL_SENT_VIA:1>B", "QSL_SENT", E::Windows1252, AdifField::Missing, "", ""},
+        // Received text: counted as characters by one program and as UTF-8 bytes by another.
+        {"characters", u8("<NAME:4>José <X:1>Y"), "NAME", E::Unknown, AdifField::Ok, u8("José"), ""},
+        {"UTF-8 bytes", u8("<NAME:5>José <X:1>Y"), "NAME", E::Unknown, AdifField::Ok, u8("José"), ""},
+        {"UTF-8 bytes, no blank", u8("<NAME:5>José<X:1>Y"), "NAME", E::Unknown, AdifField::Ok, u8("José"), ""},
+        {"value ending in a blank", "<NAME:5>ABCD <X:1>Y", "NAME", E::Unknown, AdifField::Ok, "ABCD ", ""},
+        {"UTF-8 bytes before a tag", u8("<NAME:7>Müller<EOR>"), "NAME", E::Unknown, AdifField::Ok, u8("Müller"), ""},
+        {"UTF-8 read as single bytes, counted as characters", QString::fromLatin1("<NAME:4>Jos\xC3\xA9<EOR>"), "NAME",
+         E::Unknown, AdifField::Ok, QString::fromLatin1("Jos\xC3\xA9"), ""},
+        // A file: bytes of its own encoding, never of another.
+        {"UTF-8 file, bytes", u8("<NAME:5>José <QTH:3>Leó"), "NAME", E::Utf8, AdifField::Ok, u8("José"), ""},
+        {"UTF-8 file, characters", u8("<NAME:4>José <QTH:3>Leó"), "NAME", E::Utf8, AdifField::Ok, u8("José"), ""},
+        {"UTF-8 file, bytes, no blank", u8("<NAME:5>José<QTH:3>Leó"), "NAME", E::Utf8, AdifField::Ok, u8("José"), ""},
+        {"UTF-8 file, characters, no blank", u8("<NAME:4>José<QTH:3>Leó"), "NAME", E::Utf8, AdifField::Ok, u8("José"),
          ""},
-        {"value ending in a blank", "<NAME:5>ABCD <X:1>Y", AdifField::Ok, "ABCD ", ""},
-        {"UTF-8 bytes before a tag", QString::fromUtf8("<NAME:7>Müller<EOR>"), AdifField::Ok,
-         QString::fromUtf8("Müller"), ""},
-        {"UTF-8 read as single bytes, counted as characters",
-         QString::fromLatin1("<NAME:4>Jos\xC3\xA9<EOR>"), AdifField::Ok, QString::fromLatin1("Jos\xC3\xA9"), ""},
+        {"UTF-8 file, bytes ending mid-word", u8("<NAME:5>Josép <QTH:3>Leó"), "NAME", E::Utf8, AdifField::Ok,
+         u8("Josép"), ""},
+        {"UTF-16 file, characters", u8("<NAME:9>Ana Ñúñez <QTH:1>X"), "NAME", E::Utf16, AdifField::Ok,
+         u8("Ana Ñúñez"), ""},
+        {"UTF-16 file, bytes reaching past the next tag", u8("<NAME:18>Ana Ñúñez <QTH:1>X"), "NAME", E::Utf16,
+         AdifField::Ok, u8("Ana Ñúñez"), ""},
+        {"UTF-16 file, bytes, no blank", u8("<NAME:18>Ana Ñúñez<QTH:1>XY"), "NAME", E::Utf16, AdifField::Ok,
+         u8("Ana Ñúñez"), ""},
+        {"Windows-1252 file, no UTF-8 bytes", u8("<NAME:5>José <QTH:3>Leó"), "NAME", E::Windows1252, AdifField::Ok,
+         u8("José "), ""},
     };
     for (const Case &c : cases) {
-        const AdifField f = readAdifFieldAt(c.text, 0);
-        EXPECT_EQ(f.status, c.status) << c.name;
+        const QLatin1StringView name(c.name);
+        const AdifField f = findAdifField(c.text, name, c.encoding);
+        EXPECT_EQ(f.status, c.status) << c.label;
         if (c.status == AdifField::Ok) {
-            EXPECT_EQ(f.value, c.value) << c.name;
-            EXPECT_EQ(f.type, c.type) << c.name;
-            EXPECT_EQ(f.end, c.text.indexOf(u'>') + 1 + c.value.size()) << c.name;
-        } else {
-            EXPECT_FALSE(f.error.isEmpty()) << c.name;
+            EXPECT_EQ(f.value, c.value) << c.label;
+            EXPECT_EQ(f.type, c.type) << c.label;
+            EXPECT_EQ(f.end, c.text.indexOf(u'>', f.begin) + 1 + c.value.size()) << c.label;
+        } else if (c.status == AdifField::Bad) {
+            EXPECT_FALSE(f.error.isEmpty()) << c.label;
         }
+        // A record read field after field finds the same.
+        const AdifRecord::Value v = AdifRecord(c.text, c.encoding).field(name);
+        EXPECT_EQ(v.status, c.status) << c.label;
+        EXPECT_EQ(v.value.toString(), c.value) << c.label;
     }
 }
 
 TEST(AdifFieldReader, FindsFieldsAndMarkers)
 {
     const QString record = "<ADIF_VER:5>3.1.0 <EOH> <STATION_CALLSIGN:5>EA1ZZ <CALL:4>EA1A <EOR>";
-    EXPECT_EQ(findAdifField(record, "CALL").value, "EA1A");
-    EXPECT_EQ(findAdifField(record, "GRIDSQUARE").status, AdifField::Missing);
+    EXPECT_EQ(findAdifField(record, QLatin1StringView("CALL")).value, "EA1A");
+    EXPECT_EQ(findAdifField(record, QLatin1StringView("GRIDSQUARE")).status, AdifField::Missing);
 
     QStringList names;
     for (AdifField f = nextAdifField(record, 0); f.ok(); f = nextAdifField(record, f.end))
