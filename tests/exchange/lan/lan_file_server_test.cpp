@@ -161,6 +161,27 @@ TEST_F(LanFileServerTest, ListingsShowOnlyTheLogBookFiles)
     EXPECT_EQ(data.readAll(), "PRUEBA.grd\r\nPRUEBA.zqe\r\n");
 }
 
+TEST_F(LanFileServerTest, ADataConnectionFromAnotherAddressIsRefused)
+{
+    Control c;
+    ASSERT_TRUE(login(c));
+    const QByteArray pasv = c.ask("EPSV");
+    const int p = pasv.mid(pasv.indexOf("|||") + 3).split('|').front().toInt();
+    QTcpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.2"), 0));
+    other.connectToHost(QHostAddress::LocalHost, quint16(p));
+    ASSERT_TRUE(other.waitForConnected(3000));
+    EXPECT_TRUE(waitUntil([&] { return other.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    QTcpSocket own;
+    own.connectToHost(QHostAddress::LocalHost, quint16(p));
+    ASSERT_TRUE(own.waitForConnected(3000));
+    EXPECT_TRUE(c.ask("RETR PRUEBA.grd").startsWith("150"));
+    EXPECT_TRUE(c.line().startsWith("226"));
+    waitUntil([&] { return own.state() == QAbstractSocket::UnconnectedState; }, 3000);
+    EXPECT_EQ(own.readAll(), "grid");
+    EXPECT_EQ(other.readAll(), "");
+}
+
 TEST_F(LanFileServerTest, WritingCommandsAreRefusedAndNothingIsWritten)
 {
     Control c;

@@ -261,6 +261,14 @@ TEST_F(LanTest, OnlyStationsThatLoggedInToTheFileServerMayConnect)
     EXPECT_TRUE(waitUntil([&] { return again.state() == QAbstractSocket::UnconnectedState; }));
 }
 
+TEST_F(LanTest, TheLanAccountComesFromTheSettings)
+{
+    Form1->grabakey(programPath("config.ini"), kLanPassKey, "otra-clave");
+    becomeMaster();
+    EXPECT_FALSE(download("PRUEBA.grd")) << "the default no longer logs in";
+    EXPECT_TRUE(download("PRUEBA.grd", "otra-clave"));
+}
+
 TEST_F(LanTest, AMasterThatCannotListenSaysSoAndStaysOff)
 {
     QTcpServer holder;
