@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/styles.h"
+#include "exchange/lan/lan_client.h"
 #include "platform/clickable_image.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
@@ -42,6 +43,7 @@ TForm1::TForm1(QWidget *parent)
     buildUi();
     connectStationMenus();
     connectPorts();
+    connectLan();
     FormCreate();
 }
 
@@ -300,8 +302,7 @@ void TForm1::General1Popup()
 
 bool TForm1::esEsclavo() const
 {
-    // The LAN client arrives with LAN sharing; until then this station is never a slave.
-    return false;
+    return ClientSocket1 && ClientSocket1->active();
 }
 
 bool TForm1::slaveGuard(const QString &mensaje)

@@ -2,9 +2,11 @@
 #include "core/qso/new_qso_row.h"
 
 #include <QColor>
+#include <QHostAddress>
 #include <QMainWindow>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <deque>
 #include <QStringList>
 #include <functional>
@@ -30,6 +32,9 @@ class ClickableImage;
 class ApiServer;
 class UdpInput;
 class UdpOutput;
+class LanServer;
+class LanClient;
+class FtpServer;
 class GridModel;
 
 // Path of the open log book's grid file; empty until a log book is opened.
@@ -361,7 +366,8 @@ public:
     UdpOutput *IdUDPClient1 = nullptr;   // UDP 2334
     // One received command message; a received ADIF record. User-interface thread,
     // one at a time in arrival order (the received-text queue calls them).
-    void ProcesarQSODesdeCadenaTCP_External(const QString &Datos);
+    // False when the message was refused (nothing carried out).
+    bool ProcesarQSODesdeCadenaTCP_External(const QString &Datos);
     void ProcesarQSODesdeCadenaUDP(const QString &Datos);
     // Listener thread: the datagram becomes text and is queued.
     void IdUDPServer1UDPRead(const QByteArray &datagrama);
@@ -376,6 +382,34 @@ public:
     void vaciaPendientes();
     // Creates the ports, wires their menu items and installs their outlets.
     void connectPorts();
+    // ---- LAN sharing (exchange/lan/) ----
+    LanServer *ServerSocket1 = nullptr;  // TCP 52008, the master's
+    LanClient *ClientSocket1 = nullptr;  // the slave's connection to the master
+    FtpServer *IdFTPServer2 = nullptr;   // the master's read-only file server
+    QString IdFTP3Host;                   // the master's address; empty until asked
+    QString remoteName;                   // the log book the master has open
+    int SocketOrigen = 0;                 // on the master, the slave a message came from
+    int esclavosRecordados = 0;
+    std::shared_ptr<std::atomic_bool> m_descargaCancelada; // set while the slave downloads
+    void Master1Click();
+    void Esclavo1Click();
+    void Desactivado1Click();
+    void ServerSocket1ClientConnect(int id, const QString &direccion);
+    void ServerSocket1ClientDisconnect(int id, const QString &direccion);
+    void ServerSocket1ClientError(int id, const QString &direccion, int codigo);
+    void ServerSocket1ClientRead(int id, const QString &direccion, const QString &mensaje);
+    void ClientSocket1Connect();
+    void ClientSocket1Disconnect();
+    void ClientSocket1Error(int codigo);
+    void ClientSocket1Read(const QString &mensaje);
+    void ProcesarQSORecibidoDesdeMaster(const QString &texto);
+    void ProcesarQSORecibidoDesdeEsclavoEnMaster(const QString &texto, int origen);
+    // An address that logged in to the LAN file server may open a message connection.
+    void permiteEsclavo(const QHostAddress &direccion);
+    // The slave-locked menu items.
+    void habilitaMenusEsclavo(bool habilitar);
+    // Creates the LAN sockets, wires the sharing menu and installs the outlets.
+    void connectLan();
     // ---- import and export of log files (exchange/) ----
     void ImportarADIF1Click();
     void ImportarCabrillo1Click();
@@ -442,6 +476,7 @@ private:
     std::deque<QsoEntrada> m_altasPendientes;
     bool m_anadiendo = false;
     bool m_importando = false;
+    QList<QHostAddress> m_esclavosAdmitidos;
 };
 
 extern TForm1 *Form1;

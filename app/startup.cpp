@@ -17,6 +17,7 @@
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
 #include "exchange/export/export_window.h"
+#include "exchange/lan/master_address_window.h"
 #include "exchange/import/adif_importing_window.h"
 #include "exchange/import/adif_preview_window.h"
 #include "exchange/import/cabrillo_importing_window.h"
@@ -114,6 +115,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     progress(90, true);
     create<TForm35>();
     create<TForm37>();
+    create<TForm50>();
     phase("Cargando Gestores de Servicios Externos");
     progress(100, true);
 }

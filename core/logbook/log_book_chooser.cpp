@@ -130,6 +130,8 @@ void TForm19::SpeedButton1Click()
     QsoOutlets &out = qsoOutlets();
     if (Form1->Master1->isChecked() && consulta(out.servidorLanActivo) && out.enviaAEsclavos)
         out.enviaAEsclavos("<COMMAND:11>DESCONECTAR<EOR>");
+    if (Form1->Master1->isChecked())
+        Form1->IdFTP3Host.clear();
     Form1->Desactivado1->trigger();
     FormCloseQuery();
     done(QDialog::Accepted);

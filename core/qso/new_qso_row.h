@@ -28,6 +28,7 @@ struct QsoEntrada
     QString locator;
     QString comentario;
     bool desdeDigital = false;
+    bool paraPeer = false; // requested while a peer's message was carried out: never sent back
     QString nombre, ciudad, pais;
 };
 

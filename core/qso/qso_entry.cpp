@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
 
@@ -64,6 +65,7 @@ void TForm1::rechazaEntrada(QLineEdit *caja, const QString &motivo)
 
 bool TForm1::tomaEntrada(QsoEntrada &e)
 {
+    e.paraPeer = FProcesandoRemoto;
     // A received record counts for this attempt only, added or refused.
     const QString hora = tomaPendiente(horasocket), fecha = tomaPendiente(fechasocket);
     const QString banda = tomaPendiente(bandasocket), modo = tomaPendiente(modosocket);
@@ -180,10 +182,13 @@ void TForm1::anadeQso(const QsoEntrada &e)
     grid->SetRowCells(t, fila);
     const RowIdentity clave = rowIdentity(*grid, t);
 
-    if (!FProcesandoRemoto)
+    // The moment of the request decides, not the moment it runs.
+    if (!e.paraPeer) {
+        const QScopedValueRollback<bool> local(FProcesandoRemoto, false);
         enviaComandoLan(mensajeLog(fila, primeroNoVacio(e.enviadoRegistro, e.enviado),
                                    primeroNoVacio(e.recibidoRegistro, e.recibido), e.intercambioRecibido),
                         "Error enviando QSO al MASTER", true);
+    }
     QsoOutlets &out = qsoOutlets();
     if (consulta(out.udpActivo) && out.enviaUdp)
         out.enviaUdp(encodeCp1252(registroUdp(fila)));

@@ -10,14 +10,17 @@
 #include "core/qso/comment_cell.h"
 #include "core/qso/contact_lookup.h"
 #include "core/qso/qso_edit_window.h"
+#include "core/qso/qso_messages.h"
 #include "core/qso/qso_outlets.h"
 #include "core/qso/utc_clock.h"
 #include "exchange/fields/adif_field_reader.h"
+#include "exchange/lan/lan_server.h"
 #include "exchange/ports/command_message.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
+#include "platform/text_decode.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
@@ -31,17 +34,6 @@
 
 namespace {
 
-// The items slave mode locks, by caption, wherever they sit in the menus.
-void habilitaTrasEsclavo(QMenuBar *bar)
-{
-    static const QStringList captions{
-        "Importar &ADIF", "I&mportar Cabrillo", "&Generar etiquetas de QSL", "Confirmar/PrintQSL",
-        "Copias de Seguridad en la Nube", "Copia de Seguridad en Disco", "&Etiquetas", "Re-Enumerar log"};
-    for (QAction *a : bar->findChildren<QAction *>())
-        if (captions.contains(a->text()))
-            a->setEnabled(true);
-}
-
 // An award name as a line of diplomas.kjz: no line breaks, no control characters, no blanks around.
 QString nombreDiploma(QString nombre)
 {
@@ -51,7 +43,7 @@ QString nombreDiploma(QString nombre)
 
 } // namespace
 
-void TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
+bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
 {
     // The text as the hidden memo gives it back: ending with a line break, upper case.
     const QString texto = asciiUpper(Datos + QStringLiteral("\r\n"));
@@ -63,7 +55,7 @@ void TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
         if (!motivo.isEmpty()) {
             const QString nombre = m.command.isEmpty() ? QStringLiteral("Mensaje") : m.command;
             StatusBar1->SetPanel(5, nombre + " rechazado: " + motivo);
-            return;
+            return false;
         }
         const auto campo = [&m](const char *nombre) { return m.fields.constFind(QString::fromLatin1(nombre)); };
         const auto hay = [&m](const char *nombre) { return m.fields.contains(QString::fromLatin1(nombre)); };
@@ -181,6 +173,9 @@ void TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
                     StatusBar1->SetPanel(5, "Diplomas actualizados");
                 else
                     StatusBar1->SetPanel(5, "No se ha podido guardar diplomas.kjz: " + error);
+                // The master passes its own sorted list on, never the text it received.
+                if (Master1->isChecked() && ServerSocket1->isOpen())
+                    ServerSocket1->sendToAll(encodeCp1252(mensajeDiploma(nombres)), SocketOrigen);
             }
         } else if (m.command == u"DESCONECTAR") {
             // Sharing ends by the same routine as "Desactivado", servers included.
@@ -189,9 +184,10 @@ void TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
             StatusBar1->SetPanel(5, "Desconectado del MASTER");
             muestraglobo(MensajeBarraTareas, "Aviso", "Te has desconectado del MASTER...", 2, 10000);
             StatusBar1->SetPanel(7, QString());
-            habilitaTrasEsclavo(menuBar());
+            habilitaMenusEsclavo(true);
             Dialogs::showMessage("Te has desconectado del MASTER porque ha cambiado de log...");
         }
     }
     Tguardando::Create(StringGrid1, rutagrd);
+    return true;
 }

@@ -7,26 +7,42 @@
 #include <utility>
 
 namespace {
-std::deque<std::pair<ReceivedTexts::Kind, QString>> g_queue;
+struct Received
+{
+    ReceivedTexts::Kind kind;
+    QString text;
+    int origin;
+};
+std::deque<Received> g_queue;
 bool g_running = false;
 } // namespace
 
-void ReceivedTexts::add(Kind kind, const QString &text)
+void ReceivedTexts::add(Kind kind, const QString &text, int origin)
 {
-    g_queue.emplace_back(kind, text);
+    g_queue.push_back(Received{kind, text, origin});
     if (g_running)
         return;
     g_running = true;
     while (!g_queue.empty()) {
-        const std::pair<Kind, QString> next = std::move(g_queue.front());
+        const Received next = std::move(g_queue.front());
         g_queue.pop_front();
         if (!Form1)
             continue;
         guarded([&next] {
-            if (next.first == Kind::Command)
-                Form1->ProcesarQSODesdeCadenaTCP_External(next.second);
-            else
-                Form1->ProcesarQSODesdeCadenaUDP(next.second);
+            switch (next.kind) {
+            case Kind::Command:
+                Form1->ProcesarQSODesdeCadenaTCP_External(next.text);
+                break;
+            case Kind::Record:
+                Form1->ProcesarQSODesdeCadenaUDP(next.text);
+                break;
+            case Kind::FromSlave:
+                Form1->ProcesarQSORecibidoDesdeEsclavoEnMaster(next.text, next.origin);
+                break;
+            case Kind::FromMaster:
+                Form1->ProcesarQSORecibidoDesdeMaster(next.text);
+                break;
+            }
         })();
     }
     g_running = false;

@@ -6,10 +6,11 @@
 // carried out (an add lets pending events run) waits for it.
 namespace ReceivedTexts {
 
-enum class Kind { Command, Record };
+enum class Kind { Command, Record, FromSlave, FromMaster };
 
 // User-interface thread: queues the text and, unless a text is being carried out, runs the queue.
-void add(Kind kind, const QString &text);
+// origin: the slave connection a FromSlave text came from.
+void add(Kind kind, const QString &text, int origin = 0);
 // Texts waiting, for tests and benchmarks.
 int waiting();
 

@@ -1,0 +1,83 @@
+// A slave's download of a master's log book of 100 000 QSOs over loopback:
+// both files fetched by FTP, checked and put in place.
+#include "core/grid/grid_file.h"
+#include "exchange/lan/lan_account.h"
+#include "exchange/lan/lan_files.h"
+#include "exchange/lan/log_download.h"
+#include "platform/ftp_server/ftp_server.h"
+#include "platform/grid_model.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray bigGrid(int qsos)
+{
+    GridModel g(30, qsos + 2);
+    for (int r = 1; r <= qsos; ++r) {
+        QStringList row(30);
+        row[0] = QString::number(r).rightJustified(5, u'0');
+        row[1] = "EA" + QString::number(r % 10) + "A" + QString::number(r);
+        row[2] = "09:30";
+        row[3] = "2024/03/06";
+        row[4] = "20M";
+        row[5] = "CW";
+        row[6] = row[7] = "599";
+        g.SetRowCells(r, row);
+    }
+    g.SetCells(0, qsos + 1, ">>");
+    return encodeGridFile(g, QList<int>(30, 64));
+}
+
+void BM_SlaveDownloads100000Qsos(benchmark::State &state)
+{
+    QTemporaryDir master, slave;
+    QDir(master.path()).mkpath("logs");
+    QDir(slave.path()).mkpath("logs");
+    const QString logs = master.filePath("logs");
+    {
+        QFile g(logs + "/GRANDE.grd");
+        g.open(QIODevice::WriteOnly);
+        g.write(bigGrid(100000));
+        QFile z(logs + "/GRANDE.zqe");
+        z.open(QIODevice::WriteOnly);
+        QByteArray lines;
+        for (int i = 0; i < 101; ++i)
+            lines += (i == 3 ? "1" : "--") + QByteArray("\r\n");
+        z.write(lines);
+    }
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    FtpServer server;
+    FtpServer::Setup s;
+    s.user = kLanUserDefault;
+    s.password = kLanPassDefault;
+    const QString home = master.path();
+    s.list = [logs] { return lanListing(logs); };
+    s.resolve = [logs, home](const QString &n) { return lanFileFor(n, logs, home); };
+    server.start(s, QHostAddress::LocalHost, port, nullptr);
+    const LanAccount account = lanAccount(QString(), QString());
+    const QString target = slave.filePath("logs");
+    for (auto _ : state) {
+        QString error;
+        QThread *t = QThread::create([&] { error = descargaLogDelMaster("127.0.0.1", port, account, "GRANDE", target); });
+        t->start();
+        while (!t->isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        t->wait();
+        delete t;
+        if (!error.isEmpty())
+            state.SkipWithError(error.toUtf8().constData());
+    }
+}
+BENCHMARK(BM_SlaveDownloads100000Qsos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "platform/ftp_server/ftp_session.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QHostAddress plain(const QHostAddress &a)
+{
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4) : a;
+}
+
+// "03-06-24  09:30AM                 1234 NAME.grd"
+QByteArray dosLine(const FtpServer::Entry &e)
+{
+    const QDateTime t = e.modified.toLocalTime();
+    const QString line = QLocale::c().toString(t, "MM-dd-yy  hh:mmAP") + QString::number(e.size).rightJustified(21)
+                         + " " + e.name + "\r\n";
+    return line.toUtf8();
+}
+
+} // namespace
+
+FtpSession::FtpSession(FtpServer *server, QTcpSocket *control)
+    : QObject(server), m_server(server), m_control(control), m_idle(new QTimer(this))
+{
+    control->setParent(this);
+    m_idle->setSingleShot(true);
+    m_idle->start(m_server->m_setup.idleTimeoutMs);
+    connect(m_idle, &QTimer::timeout, this, [this] {
+        reply("421 Timeout");
+        end();
+    });
+    connect(control, &QTcpSocket::readyRead, this, [this] { read(); });
+    connect(control, &QTcpSocket::disconnected, this, [this] { end(); });
+    reply("220 KJZ Desktop");
+}
+
+FtpSession::~FtpSession()
+{
+    closeData();
+}
+
+void FtpSession::end()
+{
+    if (!m_server->m_sessions.remove(this))
+        return;
+    m_control->disconnect(this);
+    m_control->disconnectFromHost();
+    deleteLater();
+}
+
+void FtpSession::reply(const QByteArray &line)
+{
+    m_control->write(line + "\r\n");
+}
+
+void FtpSession::read()
+{
+    m_buffer += m_control->readAll();
+    for (;;) {
+        const qsizetype eol = m_buffer.indexOf('\n');
+        if (eol < 0)
+            break;
+        QByteArray line = m_buffer.left(eol);
+        m_buffer.remove(0, eol + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        m_idle->start(m_server->m_setup.idleTimeoutMs);
+        const qsizetype blank = line.indexOf(' ');
+        const QByteArray verb = (blank < 0 ? line : line.left(blank)).toUpper();
+        const QString argument = blank < 0 ? QString() : QString::fromUtf8(line.mid(blank + 1));
+        command(verb, argument);
+        if (!m_server->m_sessions.contains(this))
+            return;
+    }
+    if (m_buffer.size() > kMaxLine) {
+        reply("500 Line too long");
+        end();
+    }
+}
+
+void FtpSession::command(const QByteArray &verb, const QString &argument)
+{
+    const FtpServer::Setup &setup = m_server->m_setup;
+    if (verb == "USER") {
+        m_user = argument;
+        m_loggedIn = false;
+        reply("331 Password required");
+        return;
+    }
+    if (verb == "PASS") {
+        // Only the one account; anonymous names are refused like any other.
+        m_loggedIn = !m_user.isEmpty() && m_user == setup.user && argument == setup.password;
+        if (!m_loggedIn) {
+            reply("530 Login incorrect");
+            return;
+        }
+        reply("230 Logged in");
+        if (setup.loggedIn)
+            setup.loggedIn(plain(m_control->peerAddress()));
+        return;
+    }
+    if (verb == "QUIT") {
+        reply("221 Bye");
+        end();
+        return;
+    }
+    if (verb == "NOOP") {
+        reply("200 OK");
+        return;
+    }
+    if (!m_loggedIn) {
+        reply("530 Please login with USER and PASS");
+        return;
+    }
+    if (verb == "SYST") {
+        reply("215 Windows_NT");
+    } else if (verb == "PWD" || verb == "XPWD") {
+        reply("257 \"\\\" is the current directory");
+    } else if (verb == "CWD" || verb == "CDUP") {
+        reply("250 OK");
+    } else if (verb == "TYPE") {
+        reply("200 Type set");
+    } else if (verb == "PASV" || verb == "EPSV") {
+        openPassive(verb == "EPSV");
+    } else if (verb == "LIST" || verb == "NLST") {
+        QByteArray text;
+        if (setup.list)
+            for (const FtpServer::Entry &e : setup.list())
+                text += verb == "LIST" ? dosLine(e) : e.name.toUtf8() + "\r\n";
+        transfer(text);
+    } else if (verb == "SIZE" || verb == "RETR") {
+        const QString path = setup.resolve ? setup.resolve(argument) : QString();
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            reply("550 File not found: " + argument.toUtf8());
+            return;
+        }
+        if (verb == "SIZE")
+            reply("213 " + QByteArray::number(f.size()));
+        else
+            transfer(f.readAll()); // one snapshot: the file is replaced by rename, never rewritten in place
+    } else if (verb == "STOR" || verb == "APPE" || verb == "STOU" || verb == "DELE" || verb == "RNFR"
+               || verb == "RNTO" || verb == "MKD" || verb == "XMKD" || verb == "RMD" || verb == "XRMD") {
+        reply("550 Permission denied");
+    } else {
+        reply("502 Command not implemented");
+    }
+}
+
+void FtpSession::openPassive(bool extended)
+{
+    closeData();
+    m_passive = new QTcpServer(this);
+    // Data connections come in on the address the control connection uses, from its peer only.
+    const QHostAddress local = plain(m_control->localAddress());
+    if (!m_passive->listen(local, 0) || (!extended && local.protocol() != QAbstractSocket::IPv4Protocol)) {
+        closeData();
+        reply("425 Cannot open data connection");
+        return;
+    }
+    const QHostAddress peer = plain(m_control->peerAddress());
+    connect(m_passive, &QTcpServer::newConnection, this, [this, peer] {
+        while (QTcpSocket *s = m_passive->nextPendingConnection()) {
+            if (m_data || plain(s->peerAddress()) != peer) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
+            s->setParent(this);
+            m_data = s;
+            startPending();
+        }
+    });
+    const quint16 port = m_passive->serverPort();
+    if (extended) {
+        reply("229 Entering Extended Passive Mode (|||" + QByteArray::number(port) + "|)");
+        return;
+    }
+    const quint32 ip = local.toIPv4Address();
+    reply("227 Entering Passive Mode (" + QByteArray::number(ip >> 24) + "," + QByteArray::number((ip >> 16) & 255)
+          + "," + QByteArray::number((ip >> 8) & 255) + "," + QByteArray::number(ip & 255) + ","
+          + QByteArray::number(port >> 8) + "," + QByteArray::number(port & 255) + ")");
+}
+
+void FtpSession::transfer(const QByteArray &bytes)
+{
+    if (!m_passive) {
+        reply("425 Use PASV or EPSV first");
+        return;
+    }
+    reply("150 Opening data connection");
+    m_pending = true;
+    m_pendingBytes = bytes;
+    startPending();
+}
+
+void FtpSession::startPending()
+{
+    if (!m_pending || !m_data)
+        return;
+    m_pending = false;
+    QTcpSocket *data = m_data;
+    m_data = nullptr;
+    data->setParent(this); // the passive listener owned it
+    delete m_passive;
+    m_passive = nullptr;
+    connect(data, &QTcpSocket::disconnected, this, [this, data] {
+        data->deleteLater();
+        reply("226 Transfer complete");
+    });
+    connect(data, &QTcpSocket::errorOccurred, this, [this, data](QAbstractSocket::SocketError e) {
+        if (e == QAbstractSocket::RemoteHostClosedError)
+            return;
+        data->disconnect(this);
+        data->deleteLater();
+        reply("426 Transfer aborted");
+    });
+    data->write(m_pendingBytes);
+    m_pendingBytes.clear();
+    data->disconnectFromHost();
+}
+
+void FtpSession::closeData()
+{
+    delete m_passive;
+    m_passive = nullptr;
+    delete m_data;
+    m_data = nullptr;
+    m_pending = false;
+    m_pendingBytes.clear();
+}

@@ -1,0 +1,72 @@
+#include "platform/net/ftp_get.h"
+
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace {
+
+struct Sink
+{
+    QByteArray *body;
+    qint64 max;
+};
+
+int progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *cancel = static_cast<const std::atomic_bool *>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
+size_t append(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const qint64 n = qint64(size * count);
+    if (sink->body->size() + n > sink->max)
+        return 0; // ends the transfer with a write error
+    sink->body->append(data, n);
+    return size_t(n);
+}
+
+} // namespace
+
+bool ftpGet(const FtpGet &request, QByteArray &body, QString *error)
+{
+    body.clear();
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        if (error)
+            *error = "libcurl";
+        return false;
+    }
+    // An IPv6 address goes in brackets; a name in its ASCII form.
+    const QByteArray host = request.host.contains(u':') ? "[" + request.host.toLatin1() + "]" : QUrl::toAce(request.host);
+    const QByteArray url = "ftp://" + host + ":" + QByteArray::number(request.port) + "/"
+                           + QUrl::toPercentEncoding(request.fileName);
+    const QByteArray user = request.user.toUtf8(), password = request.password.toUtf8();
+    Sink sink{&body, request.maxBytes};
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr); // passive
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(request.lowSpeedSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request.cancel);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (code == CURLE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(message[0] ? message : curl_easy_strerror(code));
+    body.clear();
+    return false;
+}

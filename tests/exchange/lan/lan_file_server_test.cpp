@@ -1,0 +1,211 @@
+#include "exchange/lan/lan_account.h"
+#include "exchange/lan/lan_files.h"
+#include "platform/ftp_server/ftp_server.h"
+#include "platform/net/ftp_get.h"
+#include "support/ports_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The master's file server over a program folder with logs/ in it.
+class LanFileServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(home.path()).mkpath("logs");
+        logs = home.filePath("logs");
+        write(logs + "/PRUEBA.grd", "grid");
+        write(logs + "/PRUEBA.zqe", "params");
+        write(logs + "/.oculto.grd", "hidden");
+        write(logs + "/notas.txt", "other");
+        write(home.filePath("config.ini"), "[section 1]\nsecret=1\n");
+        write(home.filePath("diplomas.kjz"), "DME\r\n");
+        QFile::link(home.filePath("config.ini"), logs + "/enlace.grd");
+        FtpServer::Setup s;
+        s.user = kLanUserDefault;
+        s.password = kLanPassDefault;
+        const QString l = logs, h = home.path();
+        s.list = [l] { return lanListing(l); };
+        s.resolve = [l, h](const QString &n) { return lanFileFor(n, l, h); };
+        s.loggedIn = [this](const QHostAddress &a) { logins << a; };
+        port = freePort();
+        ASSERT_TRUE(server.start(s, QHostAddress::LocalHost, port, nullptr));
+    }
+
+    // A download by the slave's client, while the server answers on this thread.
+    bool get(const QString &name, QByteArray &body, QString *error = nullptr, const QString &pass = kLanPassDefault,
+             const QString &user = kLanUserDefault)
+    {
+        FtpGet r{"127.0.0.1", port, user, pass, name};
+        r.connectTimeoutMs = 3000;
+        r.lowSpeedSeconds = 3;
+        bool ok = false;
+        QString e;
+        QThread *t = QThread::create([&] { ok = ftpGet(r, body, &e); });
+        t->start();
+        waitUntil([&] { return t->isFinished(); }, 10000);
+        t->wait();
+        delete t;
+        if (error)
+            *error = e;
+        return ok;
+    }
+
+    // A raw control connection: sends one line and gives the reply line.
+    struct Control
+    {
+        QTcpSocket s;
+        QByteArray line()
+        {
+            waitUntil([&] { return s.canReadLine(); }, 3000);
+            return s.readLine().trimmed();
+        }
+        QByteArray ask(const QByteArray &cmd)
+        {
+            s.write(cmd + "\r\n");
+            return line();
+        }
+    };
+    bool login(Control &c)
+    {
+        c.s.connectToHost(QHostAddress::LocalHost, port);
+        if (!c.s.waitForConnected(3000) || !c.line().startsWith("220"))
+            return false;
+        c.ask("USER " + QByteArray(kLanUserDefault));
+        return c.ask("PASS " + QByteArray(kLanPassDefault)).startsWith("230");
+    }
+
+    QTemporaryDir home;
+    QString logs;
+    FtpServer server;
+    quint16 port = 0;
+    QList<QHostAddress> logins;
+};
+
+TEST_F(LanFileServerTest, TheSlavesClientDownloadsWithTheLanAccountOnly)
+{
+    QByteArray body;
+    ASSERT_TRUE(get("PRUEBA.grd", body));
+    EXPECT_EQ(body, "grid");
+    EXPECT_EQ(logins, QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)});
+    logins.clear();
+    EXPECT_FALSE(get("PRUEBA.grd", body, nullptr, "wrong"));
+    for (const char *anon : {"anonymous", "ftp", "guest"})
+        EXPECT_FALSE(get("PRUEBA.grd", body, nullptr, "a@b.es", anon)) << anon;
+    EXPECT_TRUE(logins.isEmpty());
+}
+
+TEST_F(LanFileServerTest, OnlyTheLogBooksAndTheAwardListAreServed)
+{
+    const struct
+    {
+        const char *name;
+        const char *body; // nullptr: not served
+    } cases[] = {
+        {"PRUEBA.zqe", "params"},
+        {"DIPLOMAS.KJZ", "DME\r\n"},
+        {"../config.ini", nullptr},
+        {"..\\config.ini", nullptr},
+        {"sub/PRUEBA.grd", "grid"},
+        {"enlace.grd", nullptr},
+        {"notas.txt", nullptr},
+        {".oculto.grd", nullptr},
+    };
+    for (const auto &c : cases) {
+        QByteArray body;
+        QString error;
+        EXPECT_EQ(get(QString::fromUtf8(c.name), body, &error), c.body != nullptr) << c.name;
+        if (c.body)
+            EXPECT_EQ(body, QByteArray(c.body)) << c.name;
+    }
+    Control c;
+    ASSERT_TRUE(login(c));
+    EXPECT_EQ(c.ask("RETR .."), "550 File not found: ..");
+    EXPECT_EQ(c.ask("RETR " + home.filePath("config.ini").toUtf8()),
+              "550 File not found: " + home.filePath("config.ini").toUtf8());
+}
+
+TEST_F(LanFileServerTest, ListingsShowOnlyTheLogBookFiles)
+{
+    const QList<FtpServer::Entry> entries = lanListing(logs);
+    QStringList names;
+    for (const auto &e : entries)
+        names << e.name;
+    EXPECT_EQ(names, (QStringList{"PRUEBA.grd", "PRUEBA.zqe"}));
+
+    Control c;
+    ASSERT_TRUE(login(c));
+    const QByteArray pasv = c.ask("EPSV");
+    ASSERT_TRUE(pasv.startsWith("229")) << pasv.constData();
+    const int p = pasv.mid(pasv.indexOf("|||") + 3).split('|').front().toInt();
+    QTcpSocket data;
+    data.connectToHost(QHostAddress::LocalHost, quint16(p));
+    ASSERT_TRUE(data.waitForConnected(3000));
+    EXPECT_TRUE(c.ask("NLST /otra/carpeta").startsWith("150"));
+    EXPECT_TRUE(c.line().startsWith("226"));
+    waitUntil([&] { return data.state() == QAbstractSocket::UnconnectedState; }, 3000);
+    EXPECT_EQ(data.readAll(), "PRUEBA.grd\r\nPRUEBA.zqe\r\n");
+}
+
+TEST_F(LanFileServerTest, ADataConnectionFromAnotherAddressIsRefused)
+{
+    Control c;
+    ASSERT_TRUE(login(c));
+    const QByteArray pasv = c.ask("EPSV");
+    const int p = pasv.mid(pasv.indexOf("|||") + 3).split('|').front().toInt();
+    QTcpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.2"), 0));
+    other.connectToHost(QHostAddress::LocalHost, quint16(p));
+    ASSERT_TRUE(other.waitForConnected(3000));
+    EXPECT_TRUE(waitUntil([&] { return other.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    QTcpSocket own;
+    own.connectToHost(QHostAddress::LocalHost, quint16(p));
+    ASSERT_TRUE(own.waitForConnected(3000));
+    EXPECT_TRUE(c.ask("RETR PRUEBA.grd").startsWith("150"));
+    EXPECT_TRUE(c.line().startsWith("226"));
+    waitUntil([&] { return own.state() == QAbstractSocket::UnconnectedState; }, 3000);
+    EXPECT_EQ(own.readAll(), "grid");
+    EXPECT_EQ(other.readAll(), "");
+}
+
+TEST_F(LanFileServerTest, WritingCommandsAreRefusedAndNothingIsWritten)
+{
+    Control c;
+    ASSERT_TRUE(login(c));
+    const QStringList before = QDir(logs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QByteArray cmd : {"STOR x.grd", "APPE PRUEBA.grd", "STOU", "DELE PRUEBA.grd", "RNFR PRUEBA.grd",
+                                 "MKD nueva", "RMD logs", "SITE CHMOD 777 PRUEBA.grd"}) {
+        const QByteArray r = c.ask(cmd);
+        EXPECT_TRUE(r.startsWith("550") || r.startsWith("502")) << cmd.constData() << ": " << r.constData();
+    }
+    EXPECT_EQ(QDir(logs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    QFile f(logs + "/PRUEBA.grd");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "grid");
+}
+
+TEST_F(LanFileServerTest, CommandsBeforeLoginAreRefused)
+{
+    Control c;
+    c.s.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(c.s.waitForConnected(3000));
+    c.line();
+    EXPECT_TRUE(c.ask("RETR PRUEBA.grd").startsWith("530"));
+    EXPECT_TRUE(c.ask("PASV").startsWith("530"));
+}
+
+} // namespace
