@@ -11,6 +11,9 @@ constexpr int kPhases = 8;
 constexpr int kTraceback = 45;
 constexpr int kRamp = 40;
 constexpr float kSwitchMargin = 0.02f;
+// The decoders' fit (average path-metric growth per step): noise alone stays
+// near 0.3-0.4, MFSK16 at -14 dB in 2500 Hz reads 0.7 and more.
+constexpr float kFairFit = 0.5f;
 
 
 int ungray(int g)
@@ -158,11 +161,12 @@ void MfskModem::softBit(float soft)
         quality_[which] = 0.98f * quality_[which] + 0.02f * dec.lastGain();
         // The text comes from the decoder that fits better; the other takes over
         // only once it leads clearly, so that near the noise, where the two come
-        // close, the reading does not flit between them.
+        // close, the reading does not flit between them. Noise fits neither
+        // well: below a fair fit nothing is printed.
         if (quality_[which] > quality_[1 - which] + kSwitchMargin) chosen_ = which;
         if (bit)
             if (const auto byte = varicode_[which].push(*bit))
-                if (which == chosen_ && *byte != 0 && onByte) onByte(*byte);
+                if (which == chosen_ && quality_[which] > kFairFit && *byte != 0 && onByte) onByte(*byte);
     }
     pending_ = soft;
 }
