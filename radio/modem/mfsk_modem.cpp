@@ -15,7 +15,6 @@ constexpr float kSwitchMargin = 0.02f;
 // near 0.3-0.4, MFSK16 at -14 dB in 2500 Hz reads 0.7 and more.
 constexpr float kFairFit = 0.5f;
 
-
 int ungray(int g)
 {
     int v = 0;
