@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
+#include <random>
 #include <vector>
 
 namespace {
@@ -29,6 +32,29 @@ const Mode kModes[] = {{"BPSK31", 4, 31.25, false},
 
 const char kText[] = "the quick brown fox jumps over the lazy dog 0123456789 "
                      "cq cq de ea1abc ea1abc pse k ";
+
+// In-place radix-2 FFT; the size is a power of two.
+void fft(std::vector<std::complex<double>> &a)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> t = 1;
+            for (size_t k = 0; k < len / 2; ++k, t *= w) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * t;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
 
 // Edit distance, counting substitutions, insertions and deletions as errors.
 int distance(const QString &a, const QString &b)
@@ -108,6 +134,106 @@ void snrGrid(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_CharacterErrors)->Apply(snrGrid)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The goals near the threshold, averaged over eight noise seeds (worst seed too).
+void BM_CharacterErrorsOverSeeds(benchmark::State &state)
+{
+    const Mode &m = kModes[state.range(0)];
+    const double snr = double(state.range(1));
+    constexpr int kSeeds = 8;
+    double mean = 0, worst = 0;
+    for (auto _ : state) {
+        mean = worst = 0;
+        for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+            const double cer = characterErrors(m, snr, 3, seed * 7919);
+            mean += cer / kSeeds;
+            worst = std::max(worst, cer);
+        }
+    }
+    state.SetLabel(std::string(m.name) + " SNR " + std::to_string(int(snr)) + " dB, 8 seeds");
+    state.counters["CER_percent"] = mean * 100;
+    state.counters["worst_seed_percent"] = worst * 100;
+}
+
+BENCHMARK(BM_CharacterErrorsOverSeeds)
+    ->Args({0, -12})
+    ->Args({1, -10})
+    ->Args({3, -14})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// Characters a receiver prints from a minute of band noise at the default squelch.
+void BM_NoisePrintsPerMinute(benchmark::State &state)
+{
+    const Mode &m = kModes[state.range(0)];
+    int printed = 0;
+    for (auto _ : state) {
+        printed = 0;
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            LoopbackChannel air;
+            air.setSeed(seed);
+            TMMVARI rx;
+            rx.setAudioBackend(air.endpoint());
+            rx.set_wMode(m.mode);
+            rx.set_dblSpeed(m.speed);
+            rx.set_wRxCarrier(1500);
+            rx.set_bActive(true);
+            QObject::connect(&rx, &TMMVARI::OnRxChar, [&](int, const QString &, int) { ++printed; });
+            air.setNoise(0.1);
+            air.run(60);
+        }
+    }
+    state.SetLabel(std::string(m.name) + ": noise only, 4 minutes");
+    state.counters["chars_per_minute"] = printed / 4.0;
+}
+
+BENCHMARK(BM_NoisePrintsPerMinute)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
+
+// How far the RTTY signal reaches: the strongest spectrum level beyond 200 Hz
+// either side of its centre, against the strongest within, over random text.
+void BM_RttySkirt(benchmark::State &state)
+{
+    double skirtDb = 0;
+    for (auto _ : state) {
+        LoopbackChannel air;
+        TMMVARI tx;
+        tx.setAudioBackend(air.endpoint());
+        tx.set_wMode(6);
+        tx.set_dblSpeed(45.45);
+        tx.set_wRxCarrier(1500);
+        tx.set_bNET(true);
+        tx.set_bActive(true);
+        std::mt19937 rng(7);
+        QObject::connect(&tx, &TMMVARI::OnGetTxChar, [&] { tx.SendText(QString(QChar('A' + int(rng() % 26)))); });
+        air.startRecording();
+        tx.set_bTX(true);
+        air.run(20);
+        const std::vector<float> x = air.takeRecording();
+        // Averaged periodogram, Blackman-Harris window (sidelobes below -92 dB).
+        constexpr int kN = 4096;
+        std::vector<double> window(kN), power(kN / 2);
+        for (int i = 0; i < kN; ++i) {
+            const double a = 2 * M_PI * i / (kN - 1);
+            window[size_t(i)] = 0.35875 - 0.48829 * std::cos(a) + 0.14128 * std::cos(2 * a) - 0.01168 * std::cos(3 * a);
+        }
+        for (size_t start = kN; start + kN <= x.size(); start += kN / 2) {
+            std::vector<std::complex<double>> f(kN);
+            for (int i = 0; i < kN; ++i) f[size_t(i)] = x[start + size_t(i)] * window[size_t(i)];
+            fft(f);
+            for (int k = 0; k < kN / 2; ++k) power[size_t(k)] += std::norm(f[size_t(k)]);
+        }
+        double inside = 0, outside = 0;
+        for (int k = 0; k < kN / 2; ++k) {
+            double &side = std::abs(k * 8000.0 / kN - 1500) <= 200 ? inside : outside;
+            side = std::max(side, power[size_t(k)]);
+        }
+        skirtDb = 10 * std::log10(outside / inside);
+    }
+    state.SetLabel("RTTY45: level beyond 200 Hz of the centre");
+    state.counters["skirt_dB"] = skirtDb;
+}
+
+BENCHMARK(BM_RttySkirt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One receiving modem working through one second of noisy audio per iteration.
 void BM_ReceiveOneSecond(benchmark::State &state)

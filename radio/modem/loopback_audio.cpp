@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kjz::modem {
 
@@ -35,7 +36,7 @@ void LoopbackAudio::stop()
 }
 
 LoopbackChannel::LoopbackChannel(QObject *parent)
-    : QObject(parent), hilbert_(firhilbf_create(25, 60.0f))
+    : QObject(parent), hilbert_(firhilbf_create(25, 60.0f)), mirrorHilbert_(firhilbf_create(25, 60.0f))
 {
     timer_.setInterval(20);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -48,6 +49,19 @@ LoopbackChannel::~LoopbackChannel()
 {
     for (LoopbackAudio *end : ends_) end->channel_ = nullptr;
     firhilbf_destroy(hilbert_);
+    firhilbf_destroy(mirrorHilbert_);
+}
+
+void LoopbackChannel::play(std::vector<float> samples)
+{
+    played_ = std::move(samples);
+    playPos_ = 0;
+}
+
+std::vector<float> LoopbackChannel::takeRecording()
+{
+    recording_ = false;
+    return std::exchange(recorded_, {});
 }
 
 std::unique_ptr<AudioBackend> LoopbackChannel::endpoint()
@@ -93,6 +107,7 @@ void LoopbackChannel::advance(int n)
         end->client_->audioOut(part.data(), n);
         for (int i = 0; i < n; ++i) air[i] += part[i];
     }
+    for (int i = 0; i < n && playPos_ < played_.size(); ++i) air[i] += played_[playPos_++];
     double energy = 0;
     for (float s : air) energy += double(s) * s;
     if (energy > 0) {
@@ -109,8 +124,19 @@ void LoopbackChannel::advance(int n)
             offsetPhase_ = std::fmod(offsetPhase_ + step, kTwoPi);
         }
     }
+    if (mirrorHz_ != 0) {
+        // The analytic signal's conjugate, moved back up: f becomes 2 * mirror - f.
+        const double step = kTwoPi * 2 * mirrorHz_ / kSampleRate;
+        for (float &s : air) {
+            cfloat a;
+            firhilbf_r2c_execute(mirrorHilbert_, s, &a);
+            s = (std::conj(a) * cfloat(float(std::cos(mirrorPhase_)), float(std::sin(mirrorPhase_)))).real();
+            mirrorPhase_ = std::fmod(mirrorPhase_ + step, kTwoPi);
+        }
+    }
     if (noise_ > 0)
         for (float &s : air) s += float(noise_) * gauss_(rng_);
+    if (recording_) recorded_.insert(recorded_.end(), air.begin(), air.end());
     for (LoopbackAudio *end : ends)
         if (std::find(ends_.begin(), ends_.end(), end) != ends_.end() && end->client_)
             end->client_->audioIn(air.data(), n);

@@ -50,7 +50,16 @@ public:
     // For a signal of the given mean power, the noise giving snrDb in 2500 Hz.
     static double noiseForSnr(double signalPower, double snrDb);
     void setOffset(double hz) { offsetHz_ = hz; }
+    // The band turned upside down about this audio frequency (0: not), as a
+    // receiver on the other sideband hears it.
+    void setMirror(double hz) { mirrorHz_ = hz; }
     void setSeed(unsigned seed) { rng_.seed(seed); }
+    // A recording sent on the air from now on, as another station would.
+    void play(std::vector<float> samples);
+    bool playing() const { return playPos_ < played_.size(); }
+    // Keeps what the channel carries (with its offset and noise) from now on.
+    void startRecording() { recording_ = true; }
+    std::vector<float> takeRecording();
 
     void run(double seconds);
     void setRealTime(bool on);
@@ -66,7 +75,14 @@ private:
     double noise_ = 0;
     double offsetHz_ = 0;
     double offsetPhase_ = 0;
+    double mirrorHz_ = 0;
+    double mirrorPhase_ = 0;
     firhilbf_s *hilbert_;
+    firhilbf_s *mirrorHilbert_;
+    std::vector<float> played_;
+    size_t playPos_ = 0;
+    bool recording_ = false;
+    std::vector<float> recorded_;
     std::mt19937 rng_{12345};
     std::normal_distribution<float> gauss_;
     double sentEnergy_ = 0;

@@ -10,11 +10,10 @@ namespace {
 constexpr int kPhases = 8;
 constexpr int kTraceback = 45;
 constexpr int kRamp = 40;
-
-int gray(int v)
-{
-    return v ^ (v >> 1);
-}
+constexpr float kSwitchMargin = 0.02f;
+// The decoders' fit (average path-metric growth per step): noise alone stays
+// near 0.3-0.4, MFSK16 at -14 dB in 2500 Hz reads 0.7 and more.
+constexpr float kFairFit = 0.5f;
 
 int ungray(int g)
 {
@@ -46,10 +45,15 @@ MfskModem::MfskModem(MfskVariant variant, bool lsb)
     retune();
 }
 
+int mfskTone(int bits, int tones, bool lsb)
+{
+    const int t = ungray(bits);
+    return lsb ? tones - 1 - t : t;
+}
+
 int MfskModem::toneOf(int value) const
 {
-    const int t = gray(value);
-    return lsb_ ? tones_ - 1 - t : t;
+    return mfskTone(value, tones_, lsb_);
 }
 
 void MfskModem::resetReceiver()
@@ -61,6 +65,7 @@ void MfskModem::resetReceiver()
     for (auto &v : viterbi_) v.reset();
     for (auto &v : varicode_) v.reset();
     quality_[0] = quality_[1] = 0;
+    chosen_ = -1;
     softCount_ = 0;
 }
 
@@ -153,9 +158,14 @@ void MfskModem::softBit(float soft)
         auto &dec = viterbi_[which];
         const auto bit = dec.step(metric);
         quality_[which] = 0.98f * quality_[which] + 0.02f * dec.lastGain();
+        // The text comes from the decoder that fits better; the other takes over
+        // only once it leads clearly, so that near the noise, where the two come
+        // close, the reading does not flit between them. Noise fits neither
+        // well: below a fair fit nothing is printed.
+        if (quality_[which] > quality_[1 - which] + kSwitchMargin) chosen_ = which;
         if (bit)
             if (const auto byte = varicode_[which].push(*bit))
-                if (quality_[which] > quality_[1 - which] + 0.2f && *byte != 0 && onByte) onByte(*byte);
+                if (which == chosen_ && quality_[which] > kFairFit && *byte != 0 && onByte) onByte(*byte);
     }
     pending_ = soft;
 }

@@ -1,5 +1,5 @@
 // MFSK (IZ8BLY): one of N tones per symbol, tone spacing = baud, Gray-coded
-// symbols, the K=7 rate 1/2 code and the diagonal interleaver, MFSK varicode.
+// tones, the K=7 rate 1/2 code and the diagonal interleaver, MFSK varicode.
 // The carrier is the middle of the tone group; in LSB the tone order is inverted.
 #pragma once
 
@@ -13,6 +13,11 @@
 #include <memory>
 
 namespace kjz::modem {
+
+// The tone sent for a symbol's bits, 0 the lowest in USB (the highest in LSB):
+// the bits are read as a Gray code word and the tone is the number it stands
+// for, so that neighbouring tones differ in one bit.
+int mfskTone(int bits, int tones, bool lsb);
 
 class MfskModem : public ModemCore
 {
@@ -59,6 +64,7 @@ private:
     ViterbiDecoder viterbi_[2];
     MfskVaricodeDecoder varicode_[2];
     float quality_[2] = {};
+    int chosen_ = -1; // the decoder whose text is printed, -1 none yet
     float pending_ = 0;
     long softCount_ = 0;
     // transmit

@@ -42,6 +42,8 @@ public:
     // True while the demodulator's own tracking holds the signal, so the
     // spectrum-based AFC leaves the carrier to it.
     virtual bool tracking() const { return false; }
+    // How far off (Hz) the demodulator's own tracking finds a signal by itself.
+    virtual double pullInRange() const { return 0; }
     // Occupied bandwidth either side of the carrier, Hz.
     virtual double halfBandwidth() const = 0;
 

@@ -17,6 +17,10 @@ public:
     PskModem(double baud, bool qpsk, bool lsb);
 
     bool tracking() const override { return held_; }
+    // BPSK's loop finds its frequency unambiguously within a quarter baud
+    // (with a margin for the noise); QPSK's eighth is no wider than the
+    // spectrum's own dead band, so it is given no range of its own.
+    double pullInRange() const override { return qpsk_ ? 0 : baud_ * 0.2; }
     double halfBandwidth() const override { return baud_ * 1.5; }
     void receive(const float *x, int n) override;
     void resetReceiver() override;

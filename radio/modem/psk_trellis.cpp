@@ -16,8 +16,9 @@ int parity(uint32_t v)
 
 int PskTrellis::qpskQuarters(int symbol, bool lsb)
 {
-    // Outputs 0..3 turn the phase by 180, +90, 0 and -90 degrees.
-    const int q = (2 - symbol) & 3;
+    // In USB, outputs 0..3 turn the phase by 180, -90, 0 and +90 degrees, as
+    // the stations on the air send them; LSB mirrors the turns.
+    const int q = (symbol + 2) & 3;
     return lsb ? (4 - q) & 3 : q;
 }
 

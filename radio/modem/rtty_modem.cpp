@@ -8,13 +8,22 @@ namespace kjz::modem {
 namespace {
 constexpr int kSps = 16;       // receive samples per bit
 constexpr int kRamp = 40;      // 5 ms on/off ramps
+// Mark-space transitions: this long, but no more than this share of a bit.
+constexpr double kShapeSeconds = 0.004;
+constexpr double kShapeBits = 0.4;
+// The sent signal's low-pass around the carrier: flat over the shift and the
+// keying sidebands, down by more than 70 dB from 200 Hz off the centre.
+constexpr int kTxFilterTaps = 801;
+constexpr double kTxFilterHz = 160;
 // Per receive sample; the signal peak is forgotten within a few seconds.
 constexpr float kPeakDecay = 0.9995f;
 }
 
 RttyModem::RttyModem(double baud, bool lsb)
     : ModemCore(baud), lsb_(lsb), resampler_(kSps * baud / kSampleRate),
-      markLine_(kSps), spaceLine_(kSps)
+      markLine_(kSps), spaceLine_(kSps),
+      shapeLen_(int(std::lround(std::min(kShapeSeconds, kShapeBits / baud) * kSampleRate))),
+      txFilter_(lowPassTaps(kTxFilterTaps, kTxFilterHz / kSampleRate))
 {
     markNco_.setFrequency(markOffset(), kSps * baud);
     spaceNco_.setFrequency(-markOffset(), kSps * baud);
@@ -113,8 +122,14 @@ void RttyModem::startTx(TxSource *source)
     frameByte_ = -1;
     frameBit_ = 0;
     bitPos_ = 0;
-    txPhase_ = 0;
     ramp_ = 0;
+    dev_ = fromDev_ = toDev_ = 1.0;
+    shapePos_ = shapeLen_;
+    devPhase_ = 0;
+    txFilter_.reset();
+    txNco_.reset();
+    txNco_.setFrequency(carrier_);
+    tailLeft_ = kTxFilterTaps;
     finishing_ = false;
     lastByte_ = -1;
 }
@@ -163,24 +178,19 @@ bool RttyModem::loadFrame()
 int RttyModem::transmit(float *out, int n)
 {
     const double step = baud_ / kSampleRate;
+    txNco_.setFrequency(carrier_);
     for (int i = 0; i < n; ++i) {
         if (frameBit_ >= frame_.size()) {
             if (frameByte_ >= 0 && source_) source_->byteSent(uint8_t(frameByte_));
             frameByte_ = -1;
             if (finishing_ || !loadFrame()) {
-                // Ramp down, then stop.
-                if (ramp_ <= 0) return i;
-                --ramp_;
-                txPhase_ += kTwoPi * (carrier_ + markOffset()) / kSampleRate;
-                out[i] = float(std::sin(txPhase_) * ramp_ / kRamp);
+                // Ramp down on mark, let the filter run out, then stop.
+                if (ramp_ <= 0 && tailLeft_-- <= 0) return i;
+                out[i] = keyedSample(true, false);
                 continue;
             }
         }
-        const bool mark = frame_[frameBit_].first;
-        const double f = carrier_ + (mark ? markOffset() : -markOffset());
-        txPhase_ = std::fmod(txPhase_ + kTwoPi * f / kSampleRate, kTwoPi);
-        ramp_ = std::min(ramp_ + 1, kRamp);
-        out[i] = float(std::sin(txPhase_) * ramp_ / kRamp);
+        out[i] = keyedSample(frame_[frameBit_].first, true);
         bitPos_ += step;
         if (bitPos_ >= frame_[frameBit_].second) {
             bitPos_ -= frame_[frameBit_].second;
@@ -188,6 +198,27 @@ int RttyModem::transmit(float *out, int n)
         }
     }
     return n;
+}
+
+float RttyModem::keyedSample(bool mark, bool on)
+{
+    // The frequency moves between the tones along a raised cosine with the phase
+    // running on, and the level rises and falls the same way; what is left
+    // beyond the tones' own sidebands is filtered off, so that the keying does
+    // not splatter over the neighbours.
+    const double target = mark ? 1.0 : -1.0;
+    if (target != toDev_) {
+        fromDev_ = dev_;
+        toDev_ = target;
+        shapePos_ = 0;
+    }
+    if (shapePos_ < shapeLen_) ++shapePos_;
+    dev_ = fromDev_ + (toDev_ - fromDev_) * 0.5 * (1 - std::cos(M_PI * shapePos_ / shapeLen_));
+    ramp_ = on ? std::min(ramp_ + 1, kRamp) : std::max(ramp_ - 1, 0);
+    const float level = float(0.5 * (1 - std::cos(M_PI * ramp_ / kRamp)));
+    devPhase_ = std::remainder(devPhase_ + kTwoPi * dev_ * markOffset() / kSampleRate, kTwoPi);
+    const cfloat base = txFilter_.filter(std::polar(level, float(devPhase_)));
+    return (base * txNco_.next()).real();
 }
 
 } // namespace kjz::modem

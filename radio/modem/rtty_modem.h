@@ -29,6 +29,7 @@ private:
     double markOffset() const { return lsb_ ? -kShift / 2 : kShift / 2; }
     void sample(float decision);
     bool loadFrame();
+    float keyedSample(bool mark, bool on);
 
     bool lsb_;
     // receive
@@ -59,8 +60,15 @@ private:
     int frameByte_ = -1;
     size_t frameBit_ = 0;
     double bitPos_ = 0;
-    double txPhase_ = 0;
     int ramp_ = 0;
+    // keying shape: deviation -1 space .. 1 mark, moving from one to the other
+    const int shapeLen_;
+    int shapePos_ = 0;
+    double dev_ = 1, fromDev_ = 1, toDev_ = 1;
+    double devPhase_ = 0; // phase of the deviation from the carrier
+    ComplexFir txFilter_;
+    Nco txNco_;
+    int tailLeft_ = 0; // samples to run the filter out at the end
     bool finishing_ = false;
 };
 

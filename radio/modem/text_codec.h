@@ -28,4 +28,25 @@ private:
     QStringDecoder decoder_;
 };
 
+// Received bytes to text: a valid UTF-8 sequence of a character beyond ASCII is
+// read as UTF-8 (what other programs send by default); every other byte by
+// the character set.
+class ReceiveDecoder
+{
+public:
+    explicit ReceiveDecoder(int charset) : codec_(charset) {}
+    // The characters this byte completes: none while a UTF-8 sequence is still
+    // open, several when it breaks off and its bytes go to the character set.
+    QString decode(quint8 byte);
+    // Bytes of an unfinished sequence, given up on (the sender has stopped),
+    // read by the character set.
+    QString flush();
+    bool pending() const { return !pending_.isEmpty(); }
+
+private:
+    TextCodec codec_;
+    QByteArray pending_; // an unfinished UTF-8 sequence
+    int needed_ = 0;     // its bytes still to come
+};
+
 } // namespace kjz::modem

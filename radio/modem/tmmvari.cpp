@@ -22,9 +22,14 @@ constexpr int kPttLeadSamples = kSampleRate / 20; // 50 ms for the transmitter t
 constexpr int kToneRamp = 40;
 constexpr int kWaveSamples = 512;
 constexpr int kNotchWidthHz = 20;
+// How long (symbols) the first bytes of a character may wait for the rest.
+constexpr int kPendingSymbols = 32;
 constexpr double kSignalGoneDb = -4;
 // Share of the spectrum's carrier error corrected per frame (64 ms).
 constexpr double kAfcGain = 0.3;
+// Below this signal-to-noise in one baud (x 100) the spectrum's carrier error is
+// too rough to act on within the demodulator's own pull-in range.
+constexpr int kWeakSignal = 1100;
 // Smoothing of the carrier error per frame that judges a held PSK carrier.
 constexpr double kAfcSmooth = 0.9;
 // After the carrier is set from outside, how long (64 ms frames: 3 s) the AFC may
@@ -57,7 +62,7 @@ bool printable(const QString &s)
 
 TMMVARI::TMMVARI(QObject *parent)
     : QObject(parent), handle_(nextHandle()), spectrum_(std::make_unique<Spectrum>()),
-      rxCodec_(std::make_unique<TextCodec>(0)), echoCodec_(std::make_unique<TextCodec>(0)),
+      rxCodec_(std::make_unique<ReceiveDecoder>(0)), echoCodec_(std::make_unique<TextCodec>(0)),
       txCodec_(std::make_unique<TextCodec>(0)), wave_(kWaveSamples)
 {
     handles().insert(handle_, this);
@@ -206,7 +211,7 @@ void TMMVARI::set_wCharset(int charset)
         return;
     }
     charset_ = charset;
-    rxCodec_ = std::make_unique<TextCodec>(charset);
+    rxCodec_ = std::make_unique<ReceiveDecoder>(charset);
     echoCodec_ = std::make_unique<TextCodec>(charset);
     txCodec_ = std::make_unique<TextCodec>(charset);
 }
@@ -345,6 +350,10 @@ void TMMVARI::audioIn(const float *x, int n)
     if (!active_ || !rxEnabled_) return;
     core_->setFineAfc(afc_ && metric_ >= afcLevel_ * 100);
     core_->receive(work_.data(), n);
+    // A character's first bytes, the sender gone quiet before its last one:
+    // show them rather than hold them.
+    if (rxCodec_->pending() && (quietSamples_ += n) > kPendingSymbols * kSampleRate / core_->baud())
+        emitText(rxCodec_->flush());
     reportCarrier();
 }
 
@@ -397,8 +406,12 @@ void TMMVARI::coarseAfc()
     // The readings averaged, each kept relative to the carrier as it is now.
     afcError_ = kAfcSmooth * afcError_ + (1 - kAfcSmooth) * error;
     if (!core_->tracking()) {
-        // Large errors only; the demodulators trim the rest.
-        if (std::abs(error) > threshold) {
+        // Large errors only; the demodulators trim the rest. Near the noise the
+        // spectrum's reading wanders further than the demodulator's own
+        // pull-in range, and every move sets the acquisition back: there a
+        // signal that is, on average, within that range is left to it.
+        const bool weak = metric_ < kWeakSignal;
+        if (std::abs(error) > threshold && (!weak || std::abs(afcError_) > core_->pullInRange())) {
             const double move = kAfcGain * error;
             core_->setCarrier(carrier + move);
             afcError_ -= move;
@@ -421,13 +434,19 @@ void TMMVARI::received(uint8_t byte)
     // does not print.
     const bool gone = spectrum_->latestAgainstAverageDb(core_->carrier(), core_->halfBandwidth()) < kSignalGoneDb;
     if (sqLevel_ > 0 && (metric_ < sqLevel_ || gone)) return;
-    emitChar(*rxCodec_, byte);
+    quietSamples_ = 0;
+    emitText(rxCodec_->decode(byte));
 }
 
-void TMMVARI::emitChar(TextCodec &codec, uint8_t byte)
+void TMMVARI::emitText(const QString &text)
 {
-    const QString s = codec.decode(byte);
-    if (printable(s)) emit OnRxChar(0, s, s.at(0).unicode());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the basic plane goes out whole, as its two halves.
+        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString s = text.mid(i, len);
+        i += len - 1;
+        if (printable(s)) emit OnRxChar(0, s, s.at(0).unicode());
+    }
 }
 
 void TMMVARI::reportCarrier()
@@ -511,5 +530,5 @@ int TMMVARI::nextByte()
 
 void TMMVARI::byteSent(uint8_t byte)
 {
-    emitChar(*echoCodec_, byte);
+    emitText(echoCodec_->decode(byte));
 }

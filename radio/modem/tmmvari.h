@@ -30,6 +30,7 @@
 namespace kjz::modem {
 class ModemCore;
 class Notch;
+class ReceiveDecoder;
 class Spectrum;
 class TextCodec;
 }
@@ -140,7 +141,7 @@ private:
     void analyse();
     void coarseAfc();
     void received(uint8_t byte);
-    void emitChar(kjz::modem::TextCodec &codec, uint8_t byte);
+    void emitText(const QString &text);
     void reportCarrier();
     void startSending();
     void endTx();
@@ -163,6 +164,7 @@ private:
     int sn_ = 0;
     int metric_ = 0;
     int reportedCarrier_ = -1;
+    int quietSamples_ = 0; // since the last received byte
     double afcError_ = 0; // averaged carrier error from the spectrum, Hz
     int wideAfcFrames_ = 0; // spectrum frames left to look wide for a signal after a retune
 
@@ -178,7 +180,8 @@ private:
     std::unique_ptr<kjz::modem::AudioBackend> backend_;
     std::unique_ptr<kjz::modem::ModemCore> core_;
     std::unique_ptr<kjz::modem::Spectrum> spectrum_;
-    std::unique_ptr<kjz::modem::TextCodec> rxCodec_, echoCodec_, txCodec_;
+    std::unique_ptr<kjz::modem::ReceiveDecoder> rxCodec_;
+    std::unique_ptr<kjz::modem::TextCodec> echoCodec_, txCodec_;
     std::vector<kjz::modem::Notch> notches_;
     std::vector<float> work_;
     std::vector<float> wave_;

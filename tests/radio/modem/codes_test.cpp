@@ -1,10 +1,13 @@
 #include "radio/modem/baudot.h"
 #include "radio/modem/mfsk_interleaver.h"
+#include "radio/modem/mfsk_modem.h"
+#include "radio/modem/text_codec.h"
 #include "radio/modem/varicode.h"
 #include "radio/modem/viterbi.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <string>
 
@@ -96,6 +99,62 @@ TEST(Viterbi, CorrectsScatteredErrors)
         }
         ASSERT_EQ(got.size(), sent.size() - 44);
         EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin())) << code.k;
+    }
+}
+
+TEST(ReceivedText, Utf8BeyondAsciiElseTheCharacterSet)
+{
+    struct Case
+    {
+        int charset;
+        const char *bytes;
+        const char *shown; // UTF-8
+    };
+    const Case cases[] = {
+        {0, "a\xC3\xB1o", "año"},                 // what other programs send
+        {0, "a\xF1o", "año"},                      // Windows-1252
+        {0, "\xE2\x82\xAC \x80", "€ €"},
+        {0, "\xF0\x9F\x98\x80.", "\xF0\x9F\x98\x80."}, // beyond the basic plane
+        {0, "\xC3(", "Ã("},                        // broken off
+        {0, "\xE2\x82" "A", "â‚A"},
+        {0, "\xC0\xAF", "À¯"},                    // overlong form
+        {0, "\xED\xA0\x80", "í\xC2\xA0€"},         // a surrogate
+        {0, "\xF4\xA5", "ô¥"},                     // would be beyond U+10FFFF
+        {204, "\xEF\xF0\xE8 ", "при "},             // Windows-1251
+        {204, "\xD0\xBF", "п"},
+        {134, "\xD6\xD0 ", "中 "},                  // GBK
+    };
+    for (const Case &c : cases) {
+        ReceiveDecoder decoder(c.charset);
+        QString shown;
+        for (const char *p = c.bytes; *p; ++p) shown += decoder.decode(quint8(*p));
+        EXPECT_EQ(shown.toStdString(), std::string(c.shown)) << c.bytes;
+        EXPECT_FALSE(decoder.pending()) << c.bytes;
+    }
+    // A sequence the sender never finished is shown once given up on.
+    ReceiveDecoder decoder(0);
+    EXPECT_EQ(decoder.decode(0xC3), QString());
+    EXPECT_TRUE(decoder.pending());
+    EXPECT_EQ(decoder.flush(), QString::fromUtf8("Ã"));
+    EXPECT_FALSE(decoder.pending());
+}
+
+TEST(MfskTones, BitsAreReadAsAGrayCodeWord)
+{
+    // The tone for each 4-bit symbol of MFSK16 as the stations on the air send it.
+    const int usb[16] = {0, 1, 3, 2, 7, 6, 4, 5, 15, 14, 12, 13, 8, 9, 11, 10};
+    for (int bits = 0; bits < 16; ++bits) {
+        EXPECT_EQ(mfskTone(bits, 16, false), usb[bits]) << bits;
+        EXPECT_EQ(mfskTone(bits, 16, true), 15 - usb[bits]) << bits;
+    }
+    // Every tone count: each tone used once, and a tone's neighbour one bit away.
+    for (int tones : {8, 16, 32}) {
+        std::vector<int> bitsOf(size_t(tones), -1);
+        for (int bits = 0; bits < tones; ++bits) bitsOf[size_t(mfskTone(bits, tones, false))] = bits;
+        for (int t = 0; t + 1 < tones; ++t) {
+            ASSERT_GE(bitsOf[size_t(t)], 0) << tones << " tones, tone " << t;
+            EXPECT_EQ(std::popcount(unsigned(bitsOf[size_t(t)] ^ bitsOf[size_t(t + 1)])), 1) << tones << " tones, tone " << t;
+        }
     }
 }
 

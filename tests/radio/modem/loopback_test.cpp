@@ -71,11 +71,28 @@ TEST(Loopback, QpskCorrectsErrorsInHeavyNoise)
 
 TEST(Loopback, SidebandsMustMatch)
 {
-    // An LSB receiver reads a USB sender's QPSK as nonsense.
-    ModemLink link(10, 31.25);
-    link.rx.set_wMode(9);
-    link.send("cq de ea1abc k");
-    EXPECT_NE(link.received.trimmed(), QString("cq de ea1abc k"));
+    // A station on the other sideband hears the band upside down: it reads the
+    // sender only in the other sideband's mode. Each row: sender's mode, the
+    // receiver's, whether the band reaches it mirrored, and whether it reads.
+    struct Case
+    {
+        int txMode, rxMode;
+        double speed;
+        bool mirrored, reads;
+    };
+    const Case cases[] = {{10, 10, 31.25, false, true}, {10, 9, 31.25, false, false},
+                          {10, 10, 31.25, true, false}, {10, 9, 31.25, true, true},
+                          {9, 10, 31.25, true, true},   {8, 8, 15.625, false, true},
+                          {8, 7, 15.625, false, false}, {8, 8, 15.625, true, false},
+                          {8, 7, 15.625, true, true},   {7, 8, 15.625, true, true}};
+    for (const Case &c : cases) {
+        ModemLink link(c.txMode, c.speed);
+        link.rx.set_wMode(c.rxMode);
+        if (c.mirrored) link.air.setMirror(1000);
+        link.send("cq de ea1abc k");
+        EXPECT_EQ(link.received.trimmed() == "cq de ea1abc k", c.reads)
+            << c.txMode << " to " << c.rxMode << (c.mirrored ? " mirrored: " : ": ") << link.received.toStdString();
+    }
 }
 
 TEST(Loopback, AfcPullsInAnOffsetCarrier)

@@ -85,6 +85,9 @@ TEST(ModemSettings, CharacterSetsCarryTheirText)
         link.rx.set_wCharset(c.charset);
         EXPECT_EQ(link.rx.wCharset(), c.charset);
         link.send(c.text);
+        // A last byte that could still begin a UTF-8 character shows once the
+        // sender has clearly stopped.
+        link.air.run(1.5);
         EXPECT_EQ(link.received.trimmed(), c.text) << c.charset;
         EXPECT_EQ(link.echoed, c.text) << c.charset;
     }
