@@ -16,6 +16,13 @@
 #include "core/grid/visible_columns_window.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
+#include "exchange/callbooks/callbook_sessions.h"
+#include "exchange/callbooks/connecting_window.h"
+#include "exchange/callbooks/row_lookups.h"
+#include "core/geo/station_geography.h"
+#include "core/qso/qso_outlets.h"
+#include "platform/string_grid.h"
+#include "platform/paths.h"
 #include "exchange/export/export_window.h"
 #include "exchange/import/adif_importing_window.h"
 #include "exchange/import/adif_preview_window.h"
@@ -25,7 +32,10 @@
 #include "printing/labels/label_sheet_window.h"
 #include "printing/listing/print_log_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QLibraryInfo>
 #include <QProgressBar>
 #include <QLabel>
@@ -55,6 +65,32 @@ W *create()
     return w;
 }
 
+void installCallbookSessions()
+{
+    const QString ini = programPath("config.ini");
+    Callbooks = new CallbookSessions(
+        {Form1->DatosdeQRZcom1, Form1->DatosdeQRZcom2, Form1->DatosdeMyeQSL1, Form1->StatusBar1, Form43,
+         [ini](const QString &key, const QString &value) { Form1->grabakey(ini, key, value); },
+         [] { return Form1->conexion_kjz == 1; }},
+        Form1);
+    auto *lookups = new RowLookups(
+        {Form1->StringGrid1->Model(), Form1->DatosdeQRZcom1, Form1->DatosdeQRZcom2,
+         [](const QString &locator, bool inPanel) {
+             Form1->Label7->setText(damedistancia(locator));
+             if (inPanel)
+                 Form1->Label6->setText(locator);
+         }},
+        Callbooks, Form1);
+    qsoOutlets().datosRemotos = [lookups = QPointer<RowLookups>(lookups)](const RowIdentity &id, int row) {
+        if (lookups)
+            lookups->automatic(id, row);
+    };
+    QObject::connect(Form1->PopupMenu1->addAction("Descargar Info HamQTH"), &QAction::triggered, lookups,
+                     [lookups] { lookups->hamQthOnly(Form1->StringGrid1->Row()); });
+    QObject::connect(Form1->PopupMenu1->addAction("Descargar Info QRZ.com"), &QAction::triggered, lookups,
+                     [lookups] { lookups->qrzOnly(Form1->StringGrid1->Row()); });
+}
+
 void progress(int value, bool process)
 {
     Form36->ProgressBar1->setValue(qMin(value, Form36->ProgressBar1->maximum()));
@@ -77,6 +113,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm48>();
     create<TForm49>();
     create<TForm54>();
+    create<TForm43>();
+    installCallbookSessions();
     new TForm36;
     create<TForm38>();
     create<TForm40>();
