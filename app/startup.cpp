@@ -18,6 +18,7 @@
 #include "radio/rig/rig_panel.h"
 #include "exchange/callbooks/callbook_sessions.h"
 #include "exchange/callbooks/connecting_window.h"
+#include "exchange/callbooks/contact_boxes_lookup.h"
 #include "exchange/callbooks/row_lookups.h"
 #include "core/geo/station_geography.h"
 #include "core/qso/qso_outlets.h"
@@ -34,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QLibraryInfo>
@@ -75,15 +77,21 @@ void installCallbookSessions()
         Form1);
     auto *lookups = new RowLookups(
         {Form1->StringGrid1->Model(), Form1->DatosdeQRZcom1, Form1->DatosdeQRZcom2,
-         [](const QString &locator, bool inPanel) {
+         [](const QString &locator) {
              Form1->Label7->setText(damedistancia(locator));
-             if (inPanel)
-                 Form1->Label6->setText(locator);
+             Form1->Label6->setText(locator);
          }},
         Callbooks, Form1);
     qsoOutlets().datosRemotos = [lookups = QPointer<RowLookups>(lookups)](const RowIdentity &id, int row) {
         if (lookups)
             lookups->automatic(id, row);
+    };
+    qsoOutlets().descargarInfo = [] {
+        if (Callbooks && Form5)
+            lookUpContactBoxes(Form5->Edit1->text(),
+                               {Form5->Edit5, Form5->Edit6, Form5->Edit7, Form5->Edit8, Form5->Edit9, Form5->Edit10,
+                                Form5->Edit11, Form5->Edit12},
+                               Callbooks, Form5);
     };
     QObject::connect(Form1->PopupMenu1->addAction("Descargar Info HamQTH"), &QAction::triggered, lookups,
                      [lookups] { lookups->hamQthOnly(Form1->StringGrid1->Row()); });

@@ -18,7 +18,7 @@ bool RowLookups::inRange(int row) const
 }
 
 void RowLookups::writeBack(const RowIdentity &id, int row, Callbook service, const QByteArray &reply,
-                           const FillRule &rule, bool locatorInPanel)
+                           const FillRule &rule)
 {
     const int r = findRow(*m_t.grid, id, row);
     if (r < 1)
@@ -32,7 +32,7 @@ void RowLookups::writeBack(const RowIdentity &id, int row, Callbook service, con
             m_t.grid->SetCells(kFirstCallbookColumn + c, r, now[c]);
     const int locator = kLocatorColumn - kFirstCallbookColumn;
     if (service == Callbook::HamQth && now[locator] != cells[locator] && !now[locator].isEmpty() && m_t.locatorWritten)
-        m_t.locatorWritten(now[locator], locatorInPanel);
+        m_t.locatorWritten(now[locator]);
 }
 
 void RowLookups::automatic(const RowIdentity &id, int row)
@@ -55,14 +55,14 @@ void RowLookups::automatic(const RowIdentity &id, int row)
     const auto writeHamQth = [this, id, row, state] {
         state->hamQthHeld = false;
         if (!state->hamQthReply.isEmpty())
-            writeBack(id, row, Callbook::HamQth, state->hamQthReply, automaticRule(Callbook::HamQth), true);
+            writeBack(id, row, Callbook::HamQth, state->hamQthReply, automaticRule(Callbook::HamQth));
         emit finished();
     };
     if (qrz)
         lookUpCall(Callbook::Qrz, id.call, m_sessions, true, this,
                    [this, id, row, state, writeHamQth](const QByteArray &reply) {
                        if (!reply.isEmpty())
-                           writeBack(id, row, Callbook::Qrz, reply, automaticRule(Callbook::Qrz), true);
+                           writeBack(id, row, Callbook::Qrz, reply, automaticRule(Callbook::Qrz));
                        state->qrzPending = false;
                        if (state->hamQthHeld)
                            writeHamQth();
@@ -90,7 +90,7 @@ void RowLookups::single(Callbook service, int row)
     lookUpCall(service, id.call, m_sessions, true, this, [this, service, id, row](const QByteArray &reply) {
         // The row's data is renewed only from a reply that describes the call.
         if (hasCallRecord(service, reply))
-            writeBack(id, row, service, reply, singleServiceRule(service), true);
+            writeBack(id, row, service, reply, singleServiceRule(service));
         emit finished();
     });
 }

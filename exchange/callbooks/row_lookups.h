@@ -15,8 +15,8 @@ struct LookupTargets
     GridModel *grid = nullptr;
     QAction *hamQth = nullptr; // "Datos de &HamQTH"
     QAction *qrz = nullptr;    // "Datos de &QRZ.com"
-    // A HamQTH locator was written; inPanel: also shown as the current contact's.
-    std::function<void(const QString &locator, bool inPanel)> locatorWritten;
+    // A HamQTH locator was written into a row.
+    std::function<void(const QString &locator)> locatorWritten;
 };
 
 // Fills columns 19 to 26 of log rows from the callbooks. Every write-back
@@ -39,8 +39,7 @@ signals:
 
 private:
     bool inRange(int row) const;
-    void writeBack(const RowIdentity &id, int row, Callbook service, const QByteArray &reply, const FillRule &rule,
-                   bool locatorInPanel);
+    void writeBack(const RowIdentity &id, int row, Callbook service, const QByteArray &reply, const FillRule &rule);
     void single(Callbook service, int row);
 
     LookupTargets m_t;

@@ -1,4 +1,5 @@
 #include "exchange/callbooks/callbook_sessions.h"
+#include "exchange/callbooks/contact_boxes_lookup.h"
 #include "exchange/callbooks/row_lookups.h"
 #include "platform/grid_model.h"
 #include "platform/net/network_routines.h"
@@ -10,6 +11,8 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -41,7 +44,7 @@ protected:
         sessions->sesionhamqth = "hamqth-session-1";
         sessions->claveqrz = "qrz-key-1";
         lookups = std::make_unique<RowLookups>(
-            LookupTargets{&grid, &hamQth, &qrz, [this](const QString &l, bool) { locators << l; }}, sessions.get(),
+            LookupTargets{&grid, &hamQth, &qrz, [this](const QString &l) { locators << l; }}, sessions.get(),
             nullptr);
         service.setResponder([this](const HttpsStandIn::Request &r) { return answer(r); });
         addQso("1", "EA8ZZ", "1700000000");
@@ -230,6 +233,64 @@ TEST_F(RowLookupsTest, FailingServicesLeaveCellsAndNeverBlockTheWindow)
     lookups->qrzOnly(1);
     QTest::qWait(100);
     EXPECT_EQ(service.requests().size(), asked);
+}
+
+// The edit window's "Descargar Info": boxes of a shown window.
+class ContactBoxesTest : public RowLookupsTest
+{
+protected:
+    QStringList texts() const
+    {
+        QStringList t;
+        for (QLineEdit *b : boxes)
+            t << b->text();
+        return t;
+    }
+    void fill(const QStringList &values)
+    {
+        for (int i = 0; i < 8; ++i)
+            boxes[i]->setText(values[i]);
+    }
+    QWidget window;
+    ContactBoxes boxes{};
+    void SetUp() override
+    {
+        RowLookupsTest::SetUp();
+        auto *layout = new QVBoxLayout(&window);
+        for (auto &b : boxes)
+            layout->addWidget(b = new QLineEdit(&window));
+        window.show();
+    }
+};
+
+TEST_F(ContactBoxesTest, RepliesFillQrzFirstAndKeepWhatNoReplyGives)
+{
+    fill({"", "OLD STREET", "OLD CITY", "", "", "JN00", "a@b.c", "BUREAU"});
+    qrzDelayMs = 200;
+    lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window);
+    QTest::qWait(50);
+    boxes[6]->setText("typed@meanwhile"); // the operator's change while waiting stays
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes[0]->text().isEmpty(); }, 10000));
+    EXPECT_EQ(texts(), (QStringList{"QEA8ZZ", "OLD STREET", "CITY OF EA8ZZ", "ZEA8ZZ", "", "IL27HX", "typed@meanwhile",
+                                    "LOTW+EQSL"}));
+}
+
+TEST_F(ContactBoxesTest, FailuresAndAClosedWindowChangeNothing)
+{
+    const QStringList held{"NAME", "STREET", "", "", "SPAIN", "IL18", "", ""};
+    fill(held);
+    down = true;
+    lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window);
+    QTest::qWait(600);
+    EXPECT_EQ(texts(), held);
+
+    down = false;
+    qrzDelayMs = 200;
+    hamQthDelayMs = 200;
+    lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window);
+    window.hide();
+    QTest::qWait(800);
+    EXPECT_EQ(texts(), held);
 }
 
 } // namespace
