@@ -16,12 +16,14 @@
 #include "core/grid/visible_columns_window.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
+#include "exchange/callbooks/call_pages.h"
 #include "exchange/callbooks/callbook_sessions.h"
 #include "exchange/callbooks/connecting_window.h"
 #include "exchange/callbooks/contact_boxes_lookup.h"
 #include "exchange/callbooks/row_lookups.h"
 #include "core/geo/station_geography.h"
 #include "core/qso/qso_outlets.h"
+#include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/paths.h"
 #include "exchange/export/export_window.h"
@@ -93,6 +95,16 @@ void installCallbookSessions()
                                 Form5->Edit11, Form5->Edit12},
                                Callbooks, Form5);
     };
+    const auto openPage = [](CallPage page) {
+        const int row = Form1->StringGrid1->Row();
+        if (row < 1 || row >= Form1->StringGrid1->RowCount() - 1)
+            return;
+        if (!openCallPage(page, Form1->StringGrid1->Cells(1, row)))
+            Form1->StatusBar1->SetPanel(5, noMyEqslAddressText());
+    };
+    QObject::connect(Form1->QRZcom1, &QAction::triggered, lookups, [openPage] { openPage(CallPage::Qrz); });
+    QObject::connect(Form1->HamQTHcom1, &QAction::triggered, lookups, [openPage] { openPage(CallPage::HamQth); });
+    QObject::connect(Form1->VerenMyeQSL1, &QAction::triggered, lookups, [openPage] { openPage(CallPage::MyEqsl); });
     QObject::connect(Form1->PopupMenu1->addAction("Descargar Info HamQTH"), &QAction::triggered, lookups,
                      [lookups] { lookups->hamQthOnly(Form1->StringGrid1->Row()); });
     QObject::connect(Form1->PopupMenu1->addAction("Descargar Info QRZ.com"), &QAction::triggered, lookups,
