@@ -50,7 +50,7 @@ CallbookValues callbookValues(Callbook service, const QByteArray &reply)
                                                   "email", "lotw", "qsl", "qsldirect", "eqsl"});
     for (int i = 0; i < 7; ++i)
         v[i] = cleaned(t[i]);
-    v[7] = qslRoute(t.mid(7)).toUpper();
+    v[7] = qslRoute(t.mid(7));
     return v;
 }
 

@@ -8,7 +8,8 @@
 inline constexpr int kFirstCallbookColumn = 19;
 inline constexpr int kCallbookColumns = 8;
 inline constexpr int kLocatorColumn = 24;
-// A reply's values for those columns, cleaned and upper-cased; empty where it gives none.
+// A reply's values for those columns, cleaned and upper-cased but for the QSL
+// route ("LoTW+Bureau+eQSL"); empty where it gives none.
 using CallbookValues = std::array<QString, kCallbookColumns>;
 
 enum class Callbook { Qrz, HamQth };

@@ -26,7 +26,10 @@ void RowLookups::writeBack(const RowIdentity &id, int row, Callbook service, con
     QStringList cells;
     for (int c = 0; c < kCallbookColumns; ++c)
         cells << m_t.grid->Cells(kFirstCallbookColumn + c, r);
-    const QStringList now = filledCells(cells, callbookValues(service, reply), rule);
+    CallbookValues values = callbookValues(service, reply);
+    // Every value of a log row is upper case.
+    values[kCallbookColumns - 1] = values[kCallbookColumns - 1].toUpper();
+    const QStringList now = filledCells(cells, values, rule);
     for (int c = 0; c < kCallbookColumns; ++c)
         if (now[c] != cells[c])
             m_t.grid->SetCells(kFirstCallbookColumn + c, r, now[c]);

@@ -37,16 +37,16 @@ TEST(CallbookRecord, RepliesGiveTheirColumns)
                 "<adr_city>Telde</adr_city><adr_zip>35200</adr_zip><adr_country>Spain</adr_country>"
                 "<grid>il27hx</grid><email>juan@example.org</email><lotw>Y</lotw><qsl>Y</qsl>"
                 "<qsldirect>N</qsldirect><eqsl>Y</eqsl>"),
-         {"JUAN", "CALLE MAYOR 1", "TELDE", "35200", "SPAIN", "IL27HX", "JUAN@EXAMPLE.ORG", "LOTW+BUREAU+EQSL"}},
+         {"JUAN", "CALLE MAYOR 1", "TELDE", "35200", "SPAIN", "IL27HX", "JUAN@EXAMPLE.ORG", "LoTW+Bureau+eQSL"}},
         {"full QRZ.com", Callbook::Qrz,
          qrz("<call>ON4ZZ</call><fname>Pieter</fname><name>Jansen</name><addr1>Kerkstraat 5</addr1>"
              "<addr2>Gent</addr2><zip>9000</zip><country>Belgium</country><grid>JO11</grid>"),
          {"PIETER", "KERKSTRAAT 5", "GENT", "", "BELGIUM", "", "", ""}},
         {"missing elements and a route of LoTW and eQSL", Callbook::HamQth,
          hamQth("<nick>Ana</nick><lotw>Y</lotw><eqsl>Y</eqsl><qsl>?</qsl>"),
-         {"ANA", "", "", "", "", "", "", "LOTW+EQSL"}},
+         {"ANA", "", "", "", "", "", "", "LoTW+eQSL"}},
         {"a direct card only", Callbook::HamQth, hamQth("<qsldirect>Y</qsldirect>"),
-         {"", "", "", "", "", "", "", "DIRECTA"}},
+         {"", "", "", "", "", "", "", "Directa"}},
         {"entities and line breaks", Callbook::HamQth,
          hamQth("<nick>Tom &amp; Ann</nick><adr_street1>Line 1\r\nLine 2\nEnd</adr_street1>"),
          {"TOM & ANN", "LINE 1 LINE 2 END", "", "", "", "", "", ""}},

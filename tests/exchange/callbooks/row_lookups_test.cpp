@@ -272,7 +272,7 @@ TEST_F(ContactBoxesTest, RepliesFillQrzFirstAndKeepWhatNoReplyGives)
     boxes[6]->setText("typed@meanwhile"); // the operator's change while waiting stays
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes[0]->text().isEmpty(); }, 10000));
     EXPECT_EQ(texts(), (QStringList{"QEA8ZZ", "OLD STREET", "CITY OF EA8ZZ", "ZEA8ZZ", "", "IL27HX", "typed@meanwhile",
-                                    "LOTW+EQSL"}));
+                                    "LoTW+eQSL"}));
 }
 
 TEST_F(ContactBoxesTest, FailuresAndAClosedWindowChangeNothing)
