@@ -3,7 +3,10 @@
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "platform/guard.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/secrets/secret_migration.h"
+#include "platform/secrets/secret_store.h"
 #include "platform/worker.h"
 
 #include <QEventLoop>
@@ -16,6 +19,10 @@ int main(int argc, char **argv)
     app.setApplicationName("KJZ Desktop");
     QApplication::processEvents();
     installShippedFiles();
+    // Before any window reads a password.
+    secretStore().setNoKeyringNotice(
+        [] { QTimer::singleShot(0, qApp, [] { Dialogs::information(noKeyringText()); }); });
+    migrateSecrets(programPath("config.ini"), secretStore());
     createWindows();
 
     QEventLoop pause;

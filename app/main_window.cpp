@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "exchange/callbooks/callbook_sessions.h"
 
 #include "app/styles.h"
 #include "exchange/lan/lan_client.h"
@@ -189,6 +190,8 @@ void TForm1::FormShow()
     StatusBar1->SetPanel(1, "Desconectado de HamQTH");
     StatusBar1->SetPanel(2, "Desconectado de QRZ");
     conexion_kjz = 0;
+    if (Callbooks)
+        Callbooks->startupLogin();
 }
 
 bool TForm1::FormCloseQuery()

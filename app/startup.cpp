@@ -16,6 +16,16 @@
 #include "core/grid/visible_columns_window.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
+#include "exchange/callbooks/call_pages.h"
+#include "exchange/callbooks/callbook_sessions.h"
+#include "exchange/callbooks/connecting_window.h"
+#include "exchange/callbooks/contact_boxes_lookup.h"
+#include "exchange/callbooks/row_lookups.h"
+#include "core/geo/station_geography.h"
+#include "core/qso/qso_outlets.h"
+#include "platform/status_bar.h"
+#include "platform/string_grid.h"
+#include "platform/paths.h"
 #include "exchange/export/export_window.h"
 #include "exchange/lan/master_address_window.h"
 #include "exchange/import/adif_importing_window.h"
@@ -26,7 +36,11 @@
 #include "printing/labels/label_sheet_window.h"
 #include "printing/listing/print_log_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QLibraryInfo>
 #include <QProgressBar>
 #include <QLabel>
@@ -56,6 +70,48 @@ W *create()
     return w;
 }
 
+void installCallbookSessions()
+{
+    const QString ini = programPath("config.ini");
+    Callbooks = new CallbookSessions(
+        {Form1->DatosdeQRZcom1, Form1->DatosdeQRZcom2, Form1->DatosdeMyeQSL1, Form1->StatusBar1, Form43,
+         [ini](const QString &key, const QString &value) { Form1->grabakey(ini, key, value); },
+         [] { return Form1->conexion_kjz == 1; }},
+        Form1);
+    auto *lookups = new RowLookups(
+        {Form1->StringGrid1->Model(), Form1->DatosdeQRZcom1, Form1->DatosdeQRZcom2,
+         [](const QString &locator) {
+             Form1->Label7->setText(damedistancia(locator));
+             Form1->Label6->setText(locator);
+         }},
+        Callbooks, Form1);
+    qsoOutlets().datosRemotos = [lookups = QPointer<RowLookups>(lookups)](const RowIdentity &id, int row) {
+        if (lookups)
+            lookups->automatic(id, row);
+    };
+    qsoOutlets().descargarInfo = [] {
+        if (Callbooks && Form5)
+            lookUpContactBoxes(Form5->Edit1->text(),
+                               {Form5->Edit5, Form5->Edit6, Form5->Edit7, Form5->Edit8, Form5->Edit9, Form5->Edit10,
+                                Form5->Edit11, Form5->Edit12},
+                               Callbooks, Form5);
+    };
+    const auto openPage = [](CallPage page) {
+        const int row = Form1->StringGrid1->Row();
+        if (row < 1 || row >= Form1->StringGrid1->RowCount() - 1)
+            return;
+        if (!openCallPage(page, Form1->StringGrid1->Cells(1, row)))
+            Form1->StatusBar1->SetPanel(5, noMyEqslAddressText());
+    };
+    QObject::connect(Form1->QRZcom1, &QAction::triggered, lookups, [openPage] { openPage(CallPage::Qrz); });
+    QObject::connect(Form1->HamQTHcom1, &QAction::triggered, lookups, [openPage] { openPage(CallPage::HamQth); });
+    QObject::connect(Form1->VerenMyeQSL1, &QAction::triggered, lookups, [openPage] { openPage(CallPage::MyEqsl); });
+    QObject::connect(Form1->PopupMenu1->addAction("Descargar Info HamQTH"), &QAction::triggered, lookups,
+                     [lookups] { lookups->hamQthOnly(Form1->StringGrid1->Row()); });
+    QObject::connect(Form1->PopupMenu1->addAction("Descargar Info QRZ.com"), &QAction::triggered, lookups,
+                     [lookups] { lookups->qrzOnly(Form1->StringGrid1->Row()); });
+}
+
 void progress(int value, bool process)
 {
     Form36->ProgressBar1->setValue(qMin(value, Form36->ProgressBar1->maximum()));
@@ -78,6 +134,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm48>();
     create<TForm49>();
     create<TForm54>();
+    create<TForm43>();
+    installCallbookSessions();
     new TForm36;
     create<TForm38>();
     create<TForm40>();

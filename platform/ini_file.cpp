@@ -72,6 +72,18 @@ bool IniFile::setValue(const QString &key, const QString &value)
     return save();
 }
 
+bool IniFile::remove(const QString &key)
+{
+    if (!m_readable)
+        return false;
+    const int i = findKey(key);
+    if (i < 0)
+        return true;
+    m_lines.removeAt(i);
+    --m_sectionEnd;
+    return save();
+}
+
 bool IniFile::save()
 {
     return writeLines(m_path, m_lines);

@@ -18,6 +18,9 @@ public:
     // False when the file could not be written (the value is kept in memory
     // anyway), or could not be read (nothing is written, so the file survives).
     bool setValue(const QString &key, const QString &value);
+    // Drops the key's line, every other line stays as it was. False when the
+    // file could not be read or written.
+    bool remove(const QString &key);
 
 private:
     int findKey(const QString &key) const;
