@@ -439,8 +439,9 @@ public:
     void LimiparColadeImpresin1Click();
     // "Cola Impresión de etiquetas": refused to a LAN slave, else the queue menu.
     void SpeedButton9Click();
-    // Wires the label and listing items (after the menus and tool bar exist).
-    void connectPrinting();
+    // Wire the label items and "Imprimir &Log" (after the menus and tool bar exist).
+    void connectLabelMenus();
+    void connectListingMenu();
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.

@@ -60,7 +60,8 @@ void TForm1::buildUi()
     buildToolBar();
     connectEntryPanel();
     connectLogGrid();
-    connectPrinting();
+    connectLabelMenus();
+    connectListingMenu();
 
     // The options menu sits in the entry panel and is locked with it until a log book is open.
     auto *adicional = new QPushButton(QString::fromUtf8("۸ - Adicional"), Panel3);

@@ -1,13 +1,16 @@
 #include "app/main_window.h"
 
 #include "platform/dialogs.h"
+#include "platform/guard.h"
 #include "platform/string_grid.h"
 #include "printing/labels/label_queue_window.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 void muestraCola()
@@ -57,4 +60,21 @@ void TForm1::SpeedButton9Click()
     if (slaveGuard("En modo Esclavo no puedes utilizar esto..."))
         return;
     PopupMenuEtiquetas->popup(QCursor::pos());
+}
+
+void TForm1::connectLabelMenus()
+{
+    onEvent(EtiquetarTodo1, &QAction::triggered, this, [this] { GeneraretiquetasdeQSL1Click(); });
+    onEvent(GeneraretiquetasdeQSL1, &QAction::triggered, this, [this] { GeneraretiquetasdeQSL1Click(); });
+    onEvent(AbrirEtiquetado1, &QAction::triggered, this, [this] { AbrirEtiquetado1Click(); });
+    onEvent(EnviaraColadeImpresin1, &QAction::triggered, this, [this] { EnviaraColadeImpresin1Click(); });
+
+    PopupMenuEtiquetas = new QMenu(this);
+    Etiquetartodoellibroactual2 = PopupMenuEtiquetas->addAction("&Etiquetar todo el libro actual");
+    AbrirColadeImpresin1 = PopupMenuEtiquetas->addAction(QString::fromUtf8("&Abrir Cola de Impresión"));
+    LimiparColadeImpresin1 = PopupMenuEtiquetas->addAction(QString::fromUtf8("&Limipar Cola de Impresión"));
+    onEvent(Etiquetartodoellibroactual2, &QAction::triggered, this, [this] { GeneraretiquetasdeQSL1Click(); });
+    onEvent(AbrirColadeImpresin1, &QAction::triggered, this, [this] { AbrirEtiquetado1Click(); });
+    onEvent(LimiparColadeImpresin1, &QAction::triggered, this, [this] { LimiparColadeImpresin1Click(); });
+    onEvent(SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/logbook/log_book_window.h"
 #include "platform/dialogs.h"
+#include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/rtf/rtf_writer.h"
 #include "platform/string_grid.h"
@@ -10,6 +11,7 @@
 #include "printing/listing/print_log_window.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
@@ -47,4 +49,9 @@ void TForm1::ImprimirLog1Click()
     Form18->RichEdit1 = doc;
     Form18->RenderRichEdit();
     Dialogs::showModal(Form18);
+}
+
+void TForm1::connectListingMenu()
+{
+    onEvent(ImprimirLog1, &QAction::triggered, this, [this] { ImprimirLog1Click(); });
 }
