@@ -38,6 +38,18 @@ constexpr int kLogoHeight = 64;
 const int kWidths[kQueueColumns] = {40, 90, 80, 80, 45, 50, 55, 40, 40, 80};
 const char *const kTitles[kQueueColumns] = {"Impr.", "Para", "Vía", "Fecha", "UTC",
                                             "Banda", "Modo", "RST", "QSL", "Estación"};
+
+// The queue grid holds the rows, then its empty last row.
+void ponFilas(TStringGrid *grid, const std::vector<QStringList> &rows)
+{
+    GridModel *model = grid->Model();
+    model->BeginUpdate();
+    grid->SetRowCount(int(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        model->SetRowCells(int(i), rows[i]);
+    model->SetRowCells(int(rows.size()), QStringList());
+    model->EndUpdate();
+}
 } // namespace
 
 TForm28::TForm28(QWidget *parent) : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint)
@@ -186,13 +198,7 @@ void TForm28::llenaDesdeLog(OperatorFill fill, const QString *call)
             continue;
         rows.push_back(queueRow(log, r, fill));
     }
-    GridModel *model = StringGrid1->Model();
-    model->BeginUpdate();
-    StringGrid1->SetRowCount(int(rows.size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        model->SetRowCells(int(i), rows[i]);
-    model->SetRowCells(int(rows.size()), QStringList());
-    model->EndUpdate();
+    ponFilas(StringGrid1, rows);
 }
 
 void TForm28::rellenaIndicativos()
@@ -343,13 +349,7 @@ void TForm28::StringGrid3DblClick()
         row[0] = "SI";
         rows.push_back(row);
     }
-    GridModel *model = StringGrid1->Model();
-    model->BeginUpdate();
-    StringGrid1->SetRowCount(int(rows.size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        model->SetRowCells(int(i), rows[i]);
-    model->SetRowCells(int(rows.size()), QStringList());
-    model->EndUpdate();
+    ponFilas(StringGrid1, rows);
 }
 
 void TForm28::Button2Click()
