@@ -36,6 +36,7 @@ class LanServer;
 class LanClient;
 class FtpServer;
 class GridModel;
+struct RowIdentity;
 
 // Path of the open log book's grid file; empty until a log book is opened.
 extern QString rutagrd;
@@ -442,6 +443,20 @@ public:
     // Wire the label items and "Imprimir &Log" (after the menus and tool bar exist).
     void connectLabelMenus();
     void connectListingMenu();
+
+    // ---- eQSL upload and club-server backups (exchange/eqsl/, exchange/backup/) ----
+    // One QSO to eQSL; with no eQSL user it asks for the account unless the automatic upload is on.
+    void SubirEqslFila(const RowIdentity &id, int row, const QString &comentario);
+    void EnviarleeQSL1Proc();
+    void EnviareQSL1Click();
+    void StatusBar1DblClick();
+    void N10Click(); // "Guardar Copia de Seguridad en Servidor KJZ"
+    void DescargarcopiadeSeguridaddelServidordelKJZ1Click();
+    void CrearCopiadeSeguridaddetodo1Click();
+    void RecuperarCopiadeSeguridad1Click();
+    // Wire the eQSL and backup items (after every window exists).
+    void connectEqsl();
+    void connectBackups();
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.

@@ -19,6 +19,12 @@
 #include "exchange/callbooks/call_pages.h"
 #include "exchange/callbooks/callbook_sessions.h"
 #include "exchange/callbooks/connecting_window.h"
+#include "exchange/callbooks/external_services_window.h"
+#include "exchange/backup/cloud_backup_window.h"
+#include "exchange/backup/club_login_window.h"
+#include "exchange/eqsl/eqsl_account_window.h"
+#include "exchange/eqsl/eqsl_card_window.h"
+#include "exchange/eqsl/eqsl_panel_window.h"
 #include "exchange/callbooks/contact_boxes_lookup.h"
 #include "exchange/callbooks/row_lookups.h"
 #include "core/geo/station_geography.h"
@@ -134,6 +140,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm48>();
     create<TForm49>();
     create<TForm54>();
+    create<TForm42>();
     create<TForm43>();
     installCallbookSessions();
     new TForm36;
@@ -163,8 +170,13 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm16>();
     create<TForm18>();
     create<TForm19>();
+    create<TForm21>();
+    create<TForm22>();
     progress(60, false);
     phase("Cargando Configuraciones");
+    create<TForm25>();
+    create<TForm26>();
+    create<TForm27>();
     create<TForm28>();
     progress(75, true);
     create<TForm29>();
@@ -174,6 +186,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm35>();
     create<TForm37>();
     create<TForm50>();
+    Form1->connectEqsl();
+    Form1->connectBackups();
     phase("Cargando Gestores de Servicios Externos");
     progress(100, true);
 }

@@ -167,6 +167,7 @@ void CallbookSessions::renewQrz(std::function<void(const QString &)> done)
 void CallbookSessions::Timer5Timer()
 {
     Timer5.stop();
+    m_renewing = true;
     const bool wantHamQth = m_hamQth.item->isChecked();
     const bool wantQrz = m_qrz.item->isChecked();
     const auto run = [this, wantHamQth, wantQrz](const CallbookAccount &account) {
@@ -219,6 +220,14 @@ void CallbookSessions::Timer5Timer()
 
 void CallbookSessions::ReconexionTerminada()
 {
+    m_renewing = false;
     emit renewed();
     Timer5.start();
+}
+
+void CallbookSessions::restartRenewals()
+{
+    Timer5.stop();
+    if (!m_renewing)
+        Timer5.start();
 }

@@ -44,6 +44,9 @@ public:
     void renewHamQth(std::function<void(const QString &)> done);
     void renewQrz(std::function<void(const QString &)> done);
 
+    // The next renewal run comes a full pause from now, or after the run under way.
+    void restartRenewals();
+
     QTimer Timer5;
 
 signals:
@@ -74,6 +77,7 @@ private:
     Service m_hamQth;
     Service m_qrz;
     int m_loginsShowingWait = 0;
+    bool m_renewing = false;
 };
 
 // The program's sessions, made with the main window.

@@ -25,6 +25,7 @@ struct Certificates
 {
     Pair trusted, otherHost, untrusted;
     QString caFile;
+    QString trustedCert, trustedKey;
 };
 
 Pair makePair(const QString &dir, const QString &name, const QString &subject, const QString &altNames)
@@ -52,6 +53,8 @@ Certificates &certificates()
         c->otherHost = makePair(d, "otro", "/CN=otro.invalid", "DNS:otro.invalid");
         c->untrusted = makePair(d, "ajeno", "/CN=localhost", "DNS:localhost,IP:127.0.0.1");
         c->caFile = d + "/confianza.pem";
+        c->trustedCert = d + "/localhost.pem";
+        c->trustedKey = d + "/localhost.key";
         QFile f(c->caFile);
         if (f.open(QIODevice::WriteOnly))
             f.write(c->trusted.certificate.toPem() + c->otherHost.certificate.toPem());
@@ -197,4 +200,9 @@ QByteArray fixtureBytes(const QString &relative)
 {
     QFile f(QStringLiteral(KJZ_TEST_FIXTURES) + '/' + relative);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QPair<QString, QString> HttpsStandIn::trustedCertificateFiles()
+{
+    return {certificates().trustedCert, certificates().trustedKey};
 }

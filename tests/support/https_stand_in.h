@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -51,6 +52,8 @@ public:
 
     // The certificate file the tests name in KJZ_CA_FILE (made once per test program).
     static QString caFile();
+    // The trusted certificate and its key as PEM files, for other servers of the tests.
+    static QPair<QString, QString> trustedCertificateFiles();
 
 private:
     friend class StandInServer;
