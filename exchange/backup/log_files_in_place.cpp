@@ -18,8 +18,9 @@ bool samePath(const QString &a, const QString &b)
 
 bool putLogFilesInPlace(StagedFiles &files, QString *error)
 {
-    const QString parameters = Form4->Label6->text();
-    const QString grid = rutagrd;
+    // "---": no log book is open.
+    const QString parameters = Form4->Label6->text() == u"---" ? QString() : Form4->Label6->text();
+    const QString grid = parameters.isEmpty() ? QString() : rutagrd;
     bool openReplaced = false;
     for (const QString &target : files.targets())
         openReplaced = openReplaced || samePath(target, parameters) || samePath(target, grid);

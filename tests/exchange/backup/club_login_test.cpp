@@ -65,6 +65,7 @@ protected:
     {
         dialogs->onModal([this](QWidget *w) {
             w->show();
+            QTest::qWaitFor([] { return !Form21->Edit2->text().isEmpty(); }, 5000);
             QTest::mouseClick(Form21->SpeedButton1, Qt::LeftButton);
             QTest::qWaitFor([this] { return !Form21->isVisible() || !dialogs->texts().isEmpty(); }, 15000);
             return 0;

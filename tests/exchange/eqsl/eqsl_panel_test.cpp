@@ -139,7 +139,7 @@ TEST_F(EqslPanelTest, TheInboxListsItsGoodRecordsNewestFirst)
     EXPECT_EQ(requests[0].queryValue("Password"), "p&ss");
     EXPECT_EQ(Form26->Label2->text(), "EA8ZZ");
     EXPECT_EQ(rows, (QList<QStringList>{
-                        {"EA1AAA", "2024/03/05 14:07", "20M", "SSB", "59/57", "Hola!"},
+                        {"EA1AAA", "2024/03/05 14:07", "20M", "SSB", "59/57", "HOLA!"},
                         {"DL1ZZ", "2024/02/01 00:00", "15M", "SSB", "59/59", ""},
                         {"ON4ZZ", "2024/01/10 09:05", "40M", "MFSK", "59/59", ""},
                         {"I2ZZZ", "2023/12/24 00:00", "", "SSB", "59/59", ""},

@@ -28,7 +28,7 @@ const QString kPassword = QStringLiteral("a&b+c%d=e");
 
 QString addedReply(const QString &to)
 {
-    return "<HTML><BODY>Result: 1 out of 1 records added<BR>Information: From: EA8ZZ To: " + to
+    return "<HTML><BODY>\r\n Result: 1 out of 1 records added<BR>Information: From: EA8ZZ To: " + to
            + " Date: 20240305 Time: 1407</BODY></HTML>";
 }
 
