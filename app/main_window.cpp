@@ -11,6 +11,7 @@
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/tray_icon.h"
+#include "radio/cluster/cluster_window.h"
 #include "radio/rig/rig_panel.h"
 
 #include <QAction>
@@ -210,6 +211,10 @@ bool TForm1::FormCloseQuery()
     if (Form13 && Form13->isVisible()) {
         grabakey(ini, "CatLeft", QString::number(Form13->x()));
         grabakey(ini, "CatTop", QString::number(Form13->y()));
+    }
+    if (Form33 && Form33->isVisible()) {
+        grabakey(ini, "SpotLeft", QString::number(Form33->x()));
+        grabakey(ini, "SpotTop", QString::number(Form33->y()));
     }
     if (StringGrid1->RowCount() > 2)
         SaveStringGrid(StringGrid1, rutagrd);

@@ -14,6 +14,9 @@
 #include "core/qso/qso_edit_window.h"
 #include "core/geo/station_window.h"
 #include "core/grid/visible_columns_window.h"
+#include "radio/cluster/cluster_window.h"
+#include "radio/promotion/promotion_panel.h"
+#include "radio/promotion/promotion_screen.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
 #include "exchange/callbooks/call_pages.h"
@@ -158,6 +161,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm6>();
     progress(30, false);
     phase("Cargando DX CLúster");
+    create<TForm7>();
+    create<TForm8>();
     create<TForm9>();
     create<TForm10>();
     phase("Cargando Macros");
@@ -181,6 +186,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     progress(75, true);
     create<TForm29>();
     phase("Cargando Gestores de QSL´s");
+    create<TForm33>();
     create<TForm34>();
     progress(90, true);
     create<TForm35>();
