@@ -442,6 +442,10 @@ public:
     // Wire the label items and "Imprimir &Log" (after the menus and tool bar exist).
     void connectLabelMenus();
     void connectListingMenu();
+    // "Confirmar/PrintQSL" and the popup's "Confirmar/Imprimir QSL": the card designer; "&Correo": the mail settings.
+    void ConfirmarPrintQSL1Click();
+    void Correo1Click();
+    void connectQslMenus();
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.

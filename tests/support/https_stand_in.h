@@ -3,6 +3,8 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QThread>
 #include <functional>
@@ -51,6 +53,9 @@ public:
 
     // The certificate file the tests name in KJZ_CA_FILE (made once per test program).
     static QString caFile();
+    // The certificate and key a server of that kind presents (other local stand-ins use them too).
+    static QSslCertificate certificate(Certificate certificate);
+    static QSslKey key(Certificate certificate);
 
 private:
     friend class StandInServer;
