@@ -21,6 +21,8 @@
 #include <QPainterPath>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 TForm45 *Form45 = nullptr;
 
@@ -377,10 +379,37 @@ QImage TForm45::cardImage()
 
 void TForm45::printTo(QPrinter *printer)
 {
+    // Drawn element by element so that text stays text on the page: one screen
+    // pixel becomes 1/(pixels per inch) inch; font sizes are points on both.
     QPainter p(printer);
     const double scale = double(printer->resolution()) / logicalDpiX();
+    const auto onPage = [scale](const QRect &r) {
+        return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+    };
+    for (QObject *child : card->children()) {
+        auto *l = qobject_cast<QLabel *>(child);
+        if (!l || !l->isVisible())
+            continue;
+        if (!l->pixmap().isNull()) {
+            p.drawPixmap(onPage(l->geometry()), l->pixmap(), l->pixmap().rect());
+            continue;
+        }
+        p.setFont(l->font());
+        p.setPen(l->palette().color(QPalette::WindowText));
+        p.drawText(onPage(l->geometry()), int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+    }
     p.scale(scale, scale);
-    render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (QPushButton *b : {SpeedButton1, SpeedButton2}) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        option.rect = b->geometry();
+        QFont f = b->font();
+        f.setPixelSize(QFontInfo(b->font()).pixelSize());
+        p.setFont(f);
+        option.fontMetrics = QFontMetrics(f);
+        b->style()->drawControl(QStyle::CE_PushButton, &option, &p, b);
+    }
 }
 
 void TForm45::SpeedButton1Click()

@@ -207,7 +207,7 @@ TEST_F(QslDesignerTest, ADamagedLayoutFileIsReportedAndItsGoodLinesApplied)
 TEST_F(QslDesignerTest, ReopeningRestoresTheEqslLayoutWithItsControlsLocked)
 {
     openDesigner();
-    QTest::mouseClick(Form44->CheckBox18, Qt::LeftButton);
+    click(Form44->CheckBox18);
     EXPECT_EQ(Form45->outerSize(), QSize(1034, 728));
     Form44->close();
     restartProgram();
@@ -352,21 +352,21 @@ TEST_F(QslDesignerTest, TicksShowElementsOnlyWhenGivenWithTheMouse)
     QTest::keyClick(Form44->CheckBox2, Qt::Key_Space);
     EXPECT_TRUE(Form44->CheckBox2->isChecked());
     EXPECT_FALSE(Form45->Label2->isVisible()) << "a keyboard tick runs nothing";
-    QTest::mouseClick(Form44->CheckBox2, Qt::LeftButton);
-    QTest::mouseClick(Form44->CheckBox2, Qt::LeftButton);
+    click(Form44->CheckBox2);
+    click(Form44->CheckBox2);
     EXPECT_TRUE(Form45->Label2->isVisible());
     EXPECT_EQ(Form45->Label2->text(), "EA1ABC");
     EXPECT_EQ(Form45->Label2->y(), 30);
-    QTest::mouseClick(Form44->CheckBox13, Qt::LeftButton);
+    click(Form44->CheckBox13);
     EXPECT_TRUE(Form45->Label2->font().bold());
-    QTest::mouseClick(Form44->CheckBox2, Qt::LeftButton);
+    click(Form44->CheckBox2);
     EXPECT_FALSE(Form45->Label2->isVisible());
 }
 
 TEST_F(QslDesignerTest, FreeFieldsShowAColumnByItsExactName)
 {
     openDesigner();
-    QTest::mouseClick(Form44->CheckBox16, Qt::LeftButton);
+    click(Form44->CheckBox16);
     const struct
     {
         QString typed, shown;
@@ -382,12 +382,12 @@ TEST_F(QslDesignerTest, FreeFieldsShowAColumnByItsExactName)
         EXPECT_EQ(Form45->Label12->text(), c.shown);
     }
     type(Form44->Edit40, QString::fromUtf8("País"));
-    QTest::mouseClick(Form44->CheckBox16, Qt::LeftButton);
+    click(Form44->CheckBox16);
     leave(Form44->Edit40);
     EXPECT_FALSE(Form45->Label12->isVisible());
     // Clicking the box of an empty field names it again.
     Form44->Edit41->clear();
-    QTest::mouseClick(Form44->CheckBox17, Qt::LeftButton);
+    click(Form44->CheckBox17);
     EXPECT_EQ(Form44->Edit41->text(), "Personalizado");
 }
 
@@ -412,15 +412,15 @@ TEST_F(QslDesignerTest, CardSizesColoursAndTheOwnCall)
     }
 
     Form1->grabakey(homePath("config.ini"), "Callsign", "EA1ZZZ");
-    QTest::mouseClick(Form44->CheckBox1, Qt::LeftButton);
+    click(Form44->CheckBox1);
     EXPECT_EQ(Form45->Label1->text(), "EA1ZZZ");
     Form1->ComboBox3->setEditText("EA1OPR");
     if (Form1->ComboBox3->currentText() != "EA1OPR") {
         Form1->ComboBox3->addItem("EA1OPR");
         Form1->ComboBox3->setCurrentText("EA1OPR");
     }
-    QTest::mouseClick(Form44->CheckBox1, Qt::LeftButton);
-    QTest::mouseClick(Form44->CheckBox1, Qt::LeftButton);
+    click(Form44->CheckBox1);
+    click(Form44->CheckBox1);
     EXPECT_EQ(Form45->Label1->text(), "EA1OPR");
 }
 

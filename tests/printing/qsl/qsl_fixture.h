@@ -8,6 +8,7 @@
 #include "support/app_fixture.h"
 #include "support/qstring_print.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -63,8 +64,17 @@ protected:
         e->selectAll();
         if (text.isEmpty())
             QTest::keyClick(e, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(e, text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(e, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    // A click on the box's tick square, as the operator gives it.
+    static void click(QCheckBox *box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
     // Focus leaves the edit for another control of the designer.
     void leave(QLineEdit *e)

@@ -34,6 +34,7 @@ TEST_F(QslPrintTest, OnePageWithTheFieldsWhereThePreviewShowsThemAndNoPicture)
 {
     ASSERT_TRUE(Form45->Image1->isVisible());
     const QString pdf = homePath("qsl.pdf");
+    dialogs->answer(Dialogs::Ok); // the paper reminder
     dialogs->answerPrinter(pdf);
     Form44->Button6->click();
     ASSERT_FALSE(texts().isEmpty());
@@ -47,7 +48,7 @@ TEST_F(QslPrintTest, OnePageWithTheFieldsWhereThePreviewShowsThemAndNoPicture)
     const PdfWord *call = text.find("EA1ABC");
     const PdfWord *date = text.find("2024/01/02");
     const PdfWord *band = text.find("20M");
-    ASSERT_TRUE(call && date && band);
+    ASSERT_TRUE(call && date && band) << runTool("pdftotext", {"-bbox", pdf, "-"}).toStdString();
     // One screen pixel is 1/96 inch: 66 pixels across and 80 down between the call and the date.
     const double pt = 72.0 / Form45->logicalDpiX();
     EXPECT_NEAR(date->xMin - call->xMin, 66 * pt, 1.5);
@@ -56,7 +57,10 @@ TEST_F(QslPrintTest, OnePageWithTheFieldsWhereThePreviewShowsThemAndNoPicture)
     // From the printable area's top-left: never left of or above the field's own place.
     EXPECT_GE(call->xMin, 30 * pt - 1);
     EXPECT_LT(call->xMin, 30 * pt + 72);
-    EXPECT_EQ(runTool("pdfimages", {"-list", pdf}).trimmed().split('\n').size(), 2) << "no picture";
+    // No picture but the buttons' own shading, 35 pixels high.
+    const QStringList images = runTool("pdfimages", {"-list", pdf}).trimmed().split('\n').mid(2);
+    for (const QString &line : images)
+        EXPECT_EQ(line.simplified().split(' ').value(4), "35") << line.toStdString();
 
     // The background is back on a mouse move over the preview.
     EXPECT_FALSE(Form45->Image1->isVisible());
