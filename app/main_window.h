@@ -443,6 +443,10 @@ public:
     // Wire the label items and "Imprimir &Log" (after the menus and tool bar exist).
     void connectLabelMenus();
     void connectListingMenu();
+    // "Confirmar/PrintQSL" and the popup's "Confirmar/Imprimir QSL": the card designer; "&Correo": the mail settings.
+    void ConfirmarPrintQSL1Click();
+    void Correo1Click();
+    void connectQslMenus();
 
     // ---- eQSL upload and club-server backups (exchange/eqsl/, exchange/backup/) ----
     // One QSO to eQSL; with no eQSL user it asks for the account unless the automatic upload is on.

@@ -62,6 +62,7 @@ void TForm1::buildUi()
     connectLogGrid();
     connectLabelMenus();
     connectListingMenu();
+    connectQslMenus();
 
     // The options menu sits in the entry panel and is locked with it until a log book is open.
     auto *adicional = new QPushButton(QString::fromUtf8("۸ - Adicional"), Panel3);

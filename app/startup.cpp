@@ -44,6 +44,10 @@
 #include "printing/labels/label_queue_window.h"
 #include "printing/labels/label_sheet_window.h"
 #include "printing/listing/print_log_window.h"
+#include "printing/qsl/mail_settings_window.h"
+#include "printing/qsl/qsl_designer_window.h"
+#include "printing/qsl/qsl_info_window.h"
+#include "printing/qsl/qsl_preview_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,8 +146,12 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     g_windows.push_back(new TForm1);
     create<TForm48>();
     create<TForm49>();
+    create<TForm52>();
     create<TForm54>();
     create<TForm42>();
+    create<TForm55>();
+    create<TForm44>();
+    create<TForm45>();
     create<TForm43>();
     installCallbookSessions();
     new TForm36;

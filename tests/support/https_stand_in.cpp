@@ -196,6 +196,26 @@ QString HttpsStandIn::caFile()
     return certificates().caFile;
 }
 
+namespace {
+const Pair &pairOf(HttpsStandIn::Certificate certificate)
+{
+    Certificates &c = certificates();
+    return certificate == HttpsStandIn::Certificate::Trusted     ? c.trusted
+           : certificate == HttpsStandIn::Certificate::OtherHost ? c.otherHost
+                                                                 : c.untrusted;
+}
+} // namespace
+
+QSslCertificate HttpsStandIn::certificate(Certificate certificate)
+{
+    return pairOf(certificate).certificate;
+}
+
+QSslKey HttpsStandIn::key(Certificate certificate)
+{
+    return pairOf(certificate).key;
+}
+
 QByteArray fixtureBytes(const QString &relative)
 {
     QFile f(QStringLiteral(KJZ_TEST_FIXTURES) + '/' + relative);

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QPair>
 #include <QMutex>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QThread>
 #include <functional>
@@ -54,6 +56,9 @@ public:
     static QString caFile();
     // The trusted certificate and its key as PEM files, for other servers of the tests.
     static QPair<QString, QString> trustedCertificateFiles();
+    // The certificate and key a server of that kind presents (other local stand-ins use them too).
+    static QSslCertificate certificate(Certificate certificate);
+    static QSslKey key(Certificate certificate);
 
 private:
     friend class StandInServer;
