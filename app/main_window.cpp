@@ -12,6 +12,7 @@
 #include "platform/string_grid.h"
 #include "platform/tray_icon.h"
 #include "radio/cluster/cluster_window.h"
+#include "radio/digital/digital_window.h"
 #include "radio/rig/rig_panel.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QSslSocket>
 #include <QTimer>
 #include <QToolButton>
@@ -208,6 +210,8 @@ bool TForm1::FormCloseQuery()
     }
     maximizado = maximised ? 1 : 0;
     grabakey(ini, "windows", QString::number(maximizado));
+    if (Form11)
+        grabakey(ini, "PWR", QString::number(Form11->TrackBar3->value()));
     if (Form13 && Form13->isVisible()) {
         grabakey(ini, "CatLeft", QString::number(Form13->x()));
         grabakey(ini, "CatTop", QString::number(Form13->y()));
@@ -215,6 +219,12 @@ bool TForm1::FormCloseQuery()
     if (Form33 && Form33->isVisible()) {
         grabakey(ini, "SpotLeft", QString::number(Form33->x()));
         grabakey(ini, "SpotTop", QString::number(Form33->y()));
+    }
+    if (Form11 && Form11->isVisible()) {
+        grabakey(ini, "DigiHeight", QString::number(Form11->height()));
+        grabakey(ini, "DigiWidth", QString::number(Form11->width()));
+        grabakey(ini, "DigiLeft", QString::number(Form11->x()));
+        grabakey(ini, "DigiTop", QString::number(Form11->y()));
     }
     if (StringGrid1->RowCount() > 2)
         SaveStringGrid(StringGrid1, rutagrd);

@@ -17,6 +17,9 @@
 #include "radio/cluster/cluster_window.h"
 #include "radio/promotion/promotion_panel.h"
 #include "radio/promotion/promotion_screen.h"
+#include "radio/digital/digital_window.h"
+#include "radio/digital/macro_editor_window.h"
+#include "radio/digital/memory_dialog.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
 #include "exchange/callbooks/call_pages.h"
@@ -156,6 +159,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     installCallbookSessions();
     new TForm36;
     create<TForm38>();
+    create<TForm39>();
     create<TForm40>();
     Form36->show();
     Form36->repaint();
@@ -173,12 +177,14 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm8>();
     create<TForm9>();
     create<TForm10>();
+    create<TForm11>();
     phase("Cargando Macros");
     progress(37, true);
     create<TForm12>();
     create<TForm13>();
     progress(45, false);
     phase("Cargando Entitades y Divisones");
+    create<TForm14>();
     create<TForm17>();
     create<TForm16>();
     create<TForm18>();
