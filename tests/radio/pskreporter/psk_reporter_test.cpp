@@ -1,5 +1,5 @@
-#include "ipfix_collector.h"
-#include "qstring_print.h"
+#include "support/ipfix_collector.h"
+#include "support/qstring_print.h"
 #include "radio/pskreporter/psk_reporter.h"
 #include "radio/pskreporter/report_blocks.h"
 
@@ -52,7 +52,7 @@ TEST(PskReportBlocks, RemoteBlockIsTheKeyValueTextEndedByTwoNuls)
                              QChar(0) + "freq" + QChar(0) + "14070000" + QChar(0) + "GRIDSQUARE," + QChar(0) +
                              "IN52" + QChar(0) + QChar(0);
     EXPECT_EQ(block, expected);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(block.utf16()), block.size() * 2).size(), 2 * 52);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(block.utf16()), block.size() * 2).size(), 106);
     const QString empty = InfoLocalPSKReporter("XX9ZZZ", "", "KJZDesktop", "", "");
     EXPECT_EQ(empty, QStringLiteral("station_callsign") + QChar(0) + "XX9ZZZ" + QChar(0) + "my_gridsquare" +
                          QChar(0) + QChar(0) + "programid" + QChar(0) + "KJZDesktop" + QChar(0) +

@@ -1,4 +1,4 @@
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "radio/pskreporter/report_frequency.h"
 
 #include <gtest/gtest.h>

@@ -154,10 +154,10 @@ TEST(CqScanner, BucketsFollowTheWidthAndExpire)
         EXPECT_FALSE(rig.scanner.IsFreqIgnored(c.low - 1)) << c.width;
         EXPECT_FALSE(rig.scanner.IsFreqIgnored(c.high + 1)) << c.width;
         const QDateTime start = rig.clock;
-        rig.clock = start.addSecs(179);
-        EXPECT_TRUE(rig.scanner.IsFreqIgnored(1234));
         // A shorter mark does not shorten the ignore time.
         rig.scanner.MarkFreqIgnored(1250, 10);
+        rig.clock = start.addSecs(179);
+        EXPECT_TRUE(rig.scanner.IsFreqIgnored(1234));
         rig.clock = start.addSecs(180);
         EXPECT_FALSE(rig.scanner.IsFreqIgnored(1234));
         rig.clock = start;

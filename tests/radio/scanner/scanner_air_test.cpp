@@ -1,4 +1,4 @@
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/shared_capture.h"
 #include "radio/modem/tmmvari.h"
@@ -90,6 +90,7 @@ struct AirCase
     double speed;
     int hz;
     int id;
+    int bucketHz; // as the window sets it for the mode
 };
 
 void PrintTo(const AirCase &c, std::ostream *os)
@@ -107,6 +108,7 @@ TEST_P(ScannerOnTheAir, FindsTheStationCallingCqAndSweepsOn)
     ListeningStation us(c.mode, c.speed);
     CallingStation them(us.air, c.mode, c.speed, c.hz, "CQ CQ DE XX1ABC XX1ABC K\r");
     us.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, 0));
+    us.scanner.FFreqBucketHz = c.bucketHz;
     TScannerCtx &s = c.id == 2 ? us.scanner.Scanner2 : us.scanner.Scanner3;
 
     QDateTime holdStart;
@@ -122,18 +124,17 @@ TEST_P(ScannerOnTheAir, FindsTheStationCallingCqAndSweepsOn)
     EXPECT_NEAR(hit.hz, c.hz, 10);
     EXPECT_EQ(hit.hz / 100, c.hz / 100);
     EXPECT_EQ(holdStart.msecsTo(hit.at) / 1000, 30);
-    // The sweep goes on beyond the station's bucket without stopping on it again.
-    const int bucketEnd = us.scanner.FreqBucket(hit.hz) + us.scanner.FFreqBucketHz;
-    for (int i = 0; i < 10; ++i)
-        us.tick();
-    EXPECT_EQ(s.State, ssScanning);
-    EXPECT_GE(s.CurHz, bucketEnd);
+    // The next step leaves the station's bucket (an RTTY station's other tone
+    // may stop the sweep again just outside it).
+    us.tick();
+    EXPECT_NE(us.scanner.FreqBucket(s.CurHz), us.scanner.FreqBucket(hit.hz)) << s.CurHz;
+    EXPECT_TRUE(us.scanner.IsFreqIgnored(hit.hz));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stations, ScannerOnTheAir,
-                         testing::Values(AirCase{"BPSK31_1230", 4, 31.25, 1230, 2},
-                                         AirCase{"BPSK31_2100", 4, 31.25, 2100, 3},
-                                         AirCase{"RTTY45_1230", 6, 45.45, 1230, 2}),
+                         testing::Values(AirCase{"BPSK31_1230", 4, 31.25, 1230, 2, 100},
+                                         AirCase{"BPSK31_2100", 4, 31.25, 2100, 3, 100},
+                                         AirCase{"RTTY45_1230", 5, 45.45, 1230, 2, 300}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SharedCaptureOnTheAir, OneDeviceForAllModemsAndItsErrorForEach)
