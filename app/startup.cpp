@@ -2,6 +2,7 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
+#include "app/open_window.h"
 #include "app/splash_window.h"
 #include "core/grid/calls_window.h"
 #include "core/geo/cb_statistics_window.h"
@@ -193,6 +194,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm22>();
     progress(60, false);
     phase("Cargando Configuraciones");
+    create<TForm24>();
     create<TForm25>();
     create<TForm26>();
     create<TForm27>();
