@@ -224,6 +224,18 @@ TEST_F(CloudBackupTest, ImportaNubeLogsInAndDownloads)
     Form19->close();
 }
 
+TEST_F(CloudBackupTest, AServerThatIsDownIsToldWithoutThePassword)
+{
+    server.reset();
+    abreCopias([] {});
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts()[0].startsWith("Error: ")) << dialogs->texts()[0].toStdString();
+    EXPECT_FALSE(dialogs->texts()[0].contains(FtpStandIn::password()));
+    EXPECT_FALSE(Form22->Descargar1->isEnabled());
+    Form1->grabakey("", kFtpKjzKey, "");
+    EXPECT_TRUE(sube().startsWith("Error: "));
+}
+
 class CutCloudBackupTest : public CloudBackupTest
 {
 protected:

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QAction>
 #include <QBuffer>
+#include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
@@ -197,8 +198,14 @@ TEST_F(EqslPanelTest, CardsArriveAsPicturesInPngAndJpg)
     abrePanel([&] {
         elige(int(eqsl::Box::Confirmadas));
         EXPECT_TRUE(Form26->Button1->isEnabled());
-        dialogs->onModal([&shown](QWidget *w) {
-            shown << static_cast<TForm27 *>(w)->Image1->pixmap().size();
+        dialogs->onModal([this, &shown](QWidget *w) {
+            auto *viewer = static_cast<TForm27 *>(w);
+            shown << viewer->Image1->pixmap().size();
+            // The viewer's own menu keeps the card as it came.
+            dialogs->answerPath(homePath("tarjeta.png"));
+            viewer->GuardarImagen1Click();
+            viewer->close();
+            EXPECT_TRUE(viewer->Image1->pixmap().isNull());
             return 0;
         });
         dialogs->onModal([&shown](QWidget *w) {
@@ -214,6 +221,9 @@ TEST_F(EqslPanelTest, CardsArriveAsPicturesInPngAndJpg)
         dobleClic(Form26->StringGrid1->RowCount() - 1);
     });
     EXPECT_EQ(shown, (QList<QSize>{QSize(40, 25), QSize(40, 25)}));
+    QFile saved(homePath("tarjeta.png"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), picture("PNG"));
     EXPECT_EQ(peticiones("/qslcard/GeteQSL.cfm"), 2);
     const auto card = service.requests();
     for (const auto &r : card)
