@@ -5,7 +5,7 @@
 //   create NAME             a log book made through its window (it is then open)
 //   open NAME               the log book NAME opened as the slave's download does
 //   choose NAME.zqe         the log book opened from the chooser ("&Abrir Log")
-//   master | off            "Master" or "Desactivado" clicked; answers once started or refused
+//   master                  "Master" clicked; answers once started or refused
 //   slave HOST NAME         "Esclavo" clicked, HOST and NAME typed into the "IP" window
 //   add CALL                a QSO typed into the entry panel and "Añadir QSO" pressed
 //   addmany PREFIX COUNT    COUNT of them, PREFIX + number, events running in between
@@ -205,10 +205,6 @@ private:
             waitFor([] { return Form1->Sincronizar1->menuAction()->isChecked() || Form1->Desactivado1->isChecked(); },
                     10000);
             return (Form1->Sincronizar1->menuAction()->isChecked() ? "ok " : "fail ") + state();
-        }
-        if (c == u"off") {
-            Form1->Desactivado1->trigger();
-            return "ok " + state();
         }
         if (c == u"slave" && w.size() == 3) {
             m_dialogs.onModal([host = w[1], name = w[2]](QWidget *) {
