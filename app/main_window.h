@@ -34,6 +34,7 @@ class UdpInput;
 class UdpOutput;
 class LanServer;
 class LanClient;
+struct LanAccount;
 class FtpServer;
 class GridModel;
 struct RowIdentity;
@@ -392,9 +393,15 @@ public:
     int SocketOrigen = 0;                 // on the master, the slave a message came from
     int esclavosRecordados = 0;
     std::shared_ptr<std::atomic_bool> m_descargaCancelada; // set while the slave downloads
+    int m_pasoLan = 0; // each sharing click drops a start still reading the LAN account
     void Master1Click();
     void Esclavo1Click();
     void Desactivado1Click();
+    // The steps of becoming master and slave that need the LAN account.
+    void arrancaMaster(const LanAccount &cuenta);
+    void descargaYConecta(const LanAccount &cuenta);
+    // Slave mode ended before its connection: sharing off.
+    void apagaEsclavo();
     void ServerSocket1ClientConnect(int id, const QString &direccion);
     void ServerSocket1ClientDisconnect(int id, const QString &direccion);
     void ServerSocket1ClientError(int id, const QString &direccion, int codigo);
