@@ -35,7 +35,7 @@ namespace {
 
 const char *const kPassKey = "DXClusterPass";
 // A slice of queued spots may keep the window busy this long.
-constexpr qint64 kRebanadaMs = 15;
+constexpr qint64 kRebanadaMs = 8;
 
 bool toInt(const QString &text, int &value)
 {

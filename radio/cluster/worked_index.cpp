@@ -6,12 +6,9 @@ namespace {
 constexpr int kBandColumn = 4;
 constexpr int kDxccColumn = 8;
 
-QString pair(QStringView dxcc, QStringView band)
+std::u16string_view view(QStringView s)
 {
-    QString key;
-    key.reserve(dxcc.size() + band.size() + 1);
-    key.append(dxcc).append(u'\n').append(band);
-    return key;
+    return {s.utf16(), size_t(s.size())};
 }
 } // namespace
 
@@ -32,17 +29,20 @@ WorkedIndex::WorkedIndex(const GridModel *log, QObject *parent)
 void WorkedIndex::rebuild()
 {
     m_stale = false;
-    m_entities.clear();
-    m_entityBands.clear();
+    m_worked.clear();
     if (!m_log)
         return;
     // QSO rows only: not the header, not the end-marker row.
     for (int r = m_log->FixedRows(); r < m_log->RowCount() - 1; ++r) {
-        const QStringView dxcc = m_log->CellView(kDxccColumn, r);
-        if (dxcc.isEmpty())
+        const std::u16string_view dxcc = view(m_log->CellView(kDxccColumn, r));
+        if (dxcc.empty())
             continue;
-        m_entities.insert(dxcc.toString());
-        m_entityBands.insert(pair(dxcc, m_log->CellView(kBandColumn, r)));
+        auto entity = m_worked.find(dxcc);
+        if (entity == m_worked.end())
+            entity = m_worked.emplace(std::u16string(dxcc), Texts()).first;
+        const std::u16string_view band = view(m_log->CellView(kBandColumn, r));
+        if (entity->second.find(band) == entity->second.end())
+            entity->second.emplace(band);
     }
 }
 
@@ -50,12 +50,15 @@ bool WorkedIndex::entityWorked(const QString &dxcc)
 {
     if (m_stale)
         rebuild();
-    return !dxcc.isEmpty() && m_entities.contains(dxcc);
+    return !dxcc.isEmpty() && m_worked.find(view(dxcc)) != m_worked.end();
 }
 
 bool WorkedIndex::entityWorkedOnBand(const QString &dxcc, const QString &band)
 {
     if (m_stale)
         rebuild();
-    return !dxcc.isEmpty() && !band.isEmpty() && m_entityBands.contains(pair(dxcc, band));
+    if (dxcc.isEmpty() || band.isEmpty())
+        return false;
+    const auto entity = m_worked.find(view(dxcc));
+    return entity != m_worked.end() && entity->second.find(view(band)) != entity->second.end();
 }

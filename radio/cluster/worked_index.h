@@ -1,9 +1,12 @@
 #pragma once
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 class GridModel;
 
@@ -21,11 +24,20 @@ public:
     bool entityWorkedOnBand(const QString &dxcc, const QString &band);
 
 private:
+    // Looked up by the grid's cell views, so a pass over the log copies only
+    // the texts it has not seen yet.
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+    };
+    using Texts = std::unordered_set<std::u16string, Hash, std::equal_to<>>;
+
     void changed() { m_stale = true; }
     void rebuild();
 
     QPointer<const GridModel> m_log;
-    QSet<QString> m_entities;
-    QSet<QString> m_entityBands; // entity, "\n", band
+    // Entity -> the bands it was worked on.
+    std::unordered_map<std::u16string, Texts, Hash, std::equal_to<>> m_worked;
     bool m_stale = true;
 };

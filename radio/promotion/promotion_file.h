@@ -7,5 +7,5 @@
 inline constexpr int kPromotionLines = 14;
 
 QString promotionFilter();
-// The lines of the default promotion file in the program folder.
+// The default promotion file, escuela.kqx in the program folder.
 QString defaultPromotionPath();

@@ -21,7 +21,7 @@ TForm8 *Form8 = nullptr;
 namespace {
 constexpr int kAlto = 27;
 constexpr int kPaso = 31;
-constexpr int kArriba = 24;
+constexpr int kArriba = 44;
 
 const char *const kTitulos[7] = {"CQ", "Responder", "Nombre", "Despedida", "Personal 1", "Personal 2", "Personal 3"};
 const char *const kTextos[7] = {
@@ -65,12 +65,17 @@ TForm8::~TForm8()
 
 void TForm8::buildUi()
 {
+    // The title wraps to fit above the buttons of the narrow panel.
+    auto *titulo = new QLabel("Macros Demostraciones", this);
+    titulo->setObjectName("titulo");
+    titulo->setWordWrap(true);
+    titulo->setGeometry(8, 4, 119, kArriba - 8);
+    titulo->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     const auto etiqueta = [this](const char *texto, int x) {
         auto *l = new QLabel(QString::fromUtf8(texto), this);
-        l->move(x, 4);
         l->adjustSize();
+        l->move(x, kArriba - 4 - l->height());
     };
-    etiqueta("Macros Demostraciones", 8);
     etiqueta("Texto Botón", 140);
     etiqueta("Macro", 276);
 

@@ -379,6 +379,9 @@ TEST_F(ClusterWindowTest, ARefusedConnectionAndANodeThatHangsUpAreShown)
     ASSERT_TRUE(waitUntil([] { return Form33->SpeedButton1->text() == "&Conectar"; }));
     EXPECT_EQ(Form33->Label6->text(), QString::fromUtf8("Error en conexión"));
     EXPECT_TRUE(Form33->Label6->isVisible());
+    QTest::qWait(20);
+    EXPECT_LE(Form33->Label6->fontMetrics().horizontalAdvance(Form33->Label6->text()), Form33->Label6->width());
+    EXPECT_LE(Form33->fontMetrics().horizontalAdvance(Form33->SpeedButton1->text()), Form33->SpeedButton1->width());
     EXPECT_EQ(Form33->estadoProgreso(), TForm33::Estado::Error);
     EXPECT_TRUE(Form33->Timer1->isActive());
     EXPECT_EQ(notices.last(), QString::fromUtf8("KJZDesktop (conexiones): Se ha perdido la conexión al cluster, "

@@ -121,6 +121,17 @@ TEST_F(PromotionTest, ShippedFileLoadsAtStartAndAButtonPutsItsTextOnTheScreen)
 
 TEST_F(PromotionTest, ConfigWidensAndAppliesTheEditedCaptions)
 {
+    // Every text of the narrow panel can be read whole.
+    Form8->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form8));
+    const auto *titulo = Form8->findChild<QLabel *>("titulo");
+    ASSERT_TRUE(titulo);
+    EXPECT_LE(titulo->heightForWidth(titulo->width()), titulo->height());
+    EXPECT_LE(titulo->geometry().right(), Form8->width());
+    for (QPushButton *b : Form8->findChildren<QPushButton *>()) {
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 8, b->width()) << b->text().toStdString();
+        EXPECT_LE(b->geometry().right(), Form8->width());
+    }
     QTest::mouseClick(Form8->Button11, Qt::LeftButton);
     EXPECT_EQ(Form8->width(), TForm8::kAnchoEdicion);
     EXPECT_EQ(Form8->Button11->text(), "Aplicar");
