@@ -80,13 +80,18 @@ QString decodedWords(const QByteArray &value)
     return out;
 }
 
-void waitFor(const bool &flag, int ms = 20000)
+void waitUntil(const std::function<bool()> &condition, int ms = 20000)
 {
     QElapsedTimer t;
     t.start();
-    while (!flag && t.elapsed() < ms)
+    while (!condition() && t.elapsed() < ms)
         QTest::qWait(20);
-    ASSERT_TRUE(flag);
+    ASSERT_TRUE(condition());
+}
+
+void waitFor(const bool &flag)
+{
+    waitUntil([&flag] { return flag; });
 }
 
 class QslMailTest : public QslTest
@@ -111,7 +116,7 @@ protected:
     {
         dialogs->onModal([=](QWidget *w) {
             w->show();
-            QTest::qWait(10);
+            waitUntil([] { return Form55->passwordReady(); }); // the keyring answers after the window shows
             Form55->Edit1->setText("localhost");
             Form55->Edit2->setText(QString::number(port));
             Form55->Edit3->setText("yo@ejemplo.es");
@@ -285,6 +290,25 @@ TEST_F(QslMailTest, ASilentServerFailsAfterTheLimitWhileTheWindowsStayAlive)
     EXPECT_EQ(marks(), "N/");
 }
 
+TEST_F(QslMailTest, ClosingTheProgramEndsASendAtOnce)
+{
+    SmtpStandIn server(SmtpStandIn::Mode::Silent);
+    configure(server.port());
+    Form45->SpeedButton2->click();
+    QElapsedTimer t;
+    t.start();
+    while (server.connections() == 0 && t.elapsed() < 10000)
+        QTest::qWait(20);
+    ASSERT_EQ(server.connections(), 1);
+    t.restart();
+    stopSmtpSends(); // what the program does when it quits
+    while (Form45->sending() && t.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_FALSE(Form45->sending());
+    EXPECT_LT(t.elapsed(), 5000) << "the 30 s stall limit was not waited for";
+    EXPECT_EQ(marks(), "N/");
+}
+
 TEST_F(QslMailTest, TheBlindCopyIsAnEnvelopeRecipientOnly)
 {
     SmtpStandIn server(SmtpStandIn::Mode::StartTls);
@@ -392,7 +416,7 @@ TEST_F(QslMailTest, SettingsWindowKeepsThePasswordInTheStoreOnly)
     QString shown;
     dialogs->onModal([&shown](QWidget *w) {
         w->show();
-        QTest::qWait(10);
+        waitUntil([] { return Form55->passwordReady(); });
         shown = Form55->Edit4->text();
         EXPECT_EQ(Form55->Edit4->echoMode(), QLineEdit::Password);
         w->close();
