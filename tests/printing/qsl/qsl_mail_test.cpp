@@ -419,6 +419,9 @@ TEST_F(QslMailTest, SettingsWindowKeepsThePasswordInTheStoreOnly)
         waitUntil([] { return Form55->passwordReady(); });
         shown = Form55->Edit4->text();
         EXPECT_EQ(Form55->Edit4->echoMode(), QLineEdit::Password);
+        Form55->Edit2->clear();
+        QTest::keyClicks(Form55->Edit2, "5a8x71");
+        EXPECT_EQ(Form55->Edit2->text(), "587");
         w->close();
         return 0;
     });
