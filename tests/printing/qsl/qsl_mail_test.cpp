@@ -403,6 +403,25 @@ TEST_F(QslMailTest, TheMailGoesToTheQsoOfTheCardEvenAfterASort)
     EXPECT_EQ(marks(1), "N/");
 }
 
+TEST_F(QslMailTest, AQsoDeletedDuringTheSendIsNotMarked)
+{
+    SmtpStandIn server(SmtpStandIn::Mode::StartTls);
+    server.setDataReplyDelay(500);
+    configure(server.port());
+    Form45->SpeedButton2->click();
+    waitUntil([&server] { return server.mails().size() == 1; });
+    // The QSO goes while the server has yet to say the mail is taken.
+    TStringGrid *g = Form1->StringGrid1;
+    for (int c = 0; c < 30; ++c)
+        g->SetCells(c, 1, g->Cells(c, 2));
+    g->SetCells(0, 2, ">>");
+    g->SetRowCount(3);
+    waitUntil([] { return !Form45->sending(); });
+    EXPECT_TRUE(texts().last().startsWith("Correo enviado correctamente a EA1ABC...")) << texts().last().toStdString();
+    EXPECT_EQ(marks(1), "N/");
+    EXPECT_FALSE(QFile::exists(homePath("logs/log.grd")));
+}
+
 TEST_F(QslMailTest, SettingsWindowKeepsThePasswordInTheStoreOnly)
 {
     configure(2525, "clave secreta");
