@@ -1,7 +1,6 @@
 #include "printing/qsl/mail_settings_window.h"
 
 #include "app/main_window.h"
-#include "platform/edit_options.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
 #include "platform/secrets/secret_store.h"
@@ -39,8 +38,8 @@ TForm55::TForm55(QWidget *parent)
     auto *form = new QFormLayout;
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
+    // Digits only, three at most.
     Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), Edit2));
-    limitTyping(Edit2, 3);
     Edit3 = new QLineEdit(this);
     Edit4 = new QLineEdit(this);
     Edit4->setEchoMode(QLineEdit::Password);

@@ -119,7 +119,7 @@ void TForm45::enviaCorreo(const QString &html, int shownRow, const QString &pass
     m.stallSeconds = smtpStallSeconds;
     const RowIdentity id = qso;
     const QString call = cell(1);
-    smtpSend(m, this, [this, done, id, row, call](bool ok, const QString &error) {
+    smtpSend(m, this, [done, id, row, call](bool ok, const QString &error) {
         done();
         if (!ok) {
             Dialogs::showMessage("Error enviando correo: " + error);

@@ -188,10 +188,11 @@ void TForm45::placeBackground()
     Image1->setGeometry(offsetX, offsetY, m_backgroundSize.width(), m_backgroundSize.height());
 }
 
-void TForm45::loadPicture(const QString &path)
+void TForm45::loadPicture(const QString &path, const QSize &size)
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
+    // The picture is shown stretched to this size: a large scan is decoded at it at once.
+    reader.setScaledSize(size);
     const QImage image = path.isEmpty() ? QImage() : reader.read();
     if (image.isNull()) {
         Dialogs::showMessage("No ha sido posible cargar la QSL, cargue antes una nueva...");
@@ -293,18 +294,18 @@ void TForm45::dibuja(bool loadBackground)
     const int cardSize = d->ComboBox2->currentIndex();
     if (d->CheckBox18->isChecked()) {
         m_eqsl = true;
-        if (loadBackground)
-            loadPicture(picture);
         sizeLabels();
         setOuterSize(1034, 728);
+        if (loadBackground)
+            loadPicture(picture, card->size());
     } else if (cardSize == 0 || cardSize == 1) {
         m_eqsl = false;
-        if (loadBackground)
-            loadPicture(picture);
         sizeLabels();
         const int w = cardSize == 0 ? 140 : 150;
         setOuterSize(pxFromMm(w, dpi), pxFromMm(w == 140 ? 117 : 127, dpi));
         m_backgroundSize = QSize(pxFromMm(w, dpi), pxFromMm(w == 140 ? 90 : 100, dpi));
+        if (loadBackground)
+            loadPicture(picture, m_backgroundSize);
     }
     if (const auto y = whole(d->Edit44))
         offsetY = (cardSize == 0 || cardSize == 1 || m_eqsl) ? *y : 0;

@@ -76,7 +76,7 @@ protected:
 
 private:
     void buildUi();
-    void loadPicture(const QString &path);
+    void loadPicture(const QString &path, const QSize &size);
     // The row of the QSO the card shows, -1 when it is gone.
     int filaMostrada() const;
     void enviaCorreo(const QString &html, int shownRow, const QString &password);

@@ -3,6 +3,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 class SmtpServer : public QTcpServer
@@ -70,7 +71,7 @@ private:
                 }
                 st.mail = {};
                 st.inData = false;
-                s->write("250 2.0.0 OK\r\n");
+                QTimer::singleShot(m_owner->m_dataReplyDelayMs.load(), s, [s] { s->write("250 2.0.0 OK\r\n"); });
                 continue;
             }
             const qsizetype eol = st.buffer.indexOf("\r\n");

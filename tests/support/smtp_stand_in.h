@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
 
 class SmtpServer;
 
@@ -43,6 +44,8 @@ public:
     QList<Login> logins() const;
     // Connections the server accepted.
     int connections() const;
+    // The end of each message is acknowledged this much later.
+    void setDataReplyDelay(int ms) { m_dataReplyDelayMs = ms; }
 
 private:
     friend class SmtpServer;
@@ -53,4 +56,5 @@ private:
     QList<Mail> m_mails;
     QList<Login> m_logins;
     int m_connections = 0;
+    std::atomic_int m_dataReplyDelayMs{0};
 };

@@ -181,6 +181,11 @@ TEST_F(QslDesignerTest, FirstStartShowsTheDefaultsWithoutAMessage)
     EXPECT_EQ(Form44->ComboBox2->currentIndex(), 0);
     EXPECT_FALSE(Form44->CheckBox1->isChecked());
     EXPECT_FALSE(QFile::exists(homePath("printqsl.prt")));
+    // Both windows fit the smallest screen the program is made for.
+    EXPECT_LE(Form44->frameGeometry().width(), 1280);
+    EXPECT_LE(Form44->frameGeometry().height(), 800);
+    for (QLabel *l : Form44->findChildren<QLabel *>())
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
 }
 
 TEST_F(QslDesignerTest, ADamagedLayoutFileIsReportedAndItsGoodLinesApplied)

@@ -80,13 +80,18 @@ QString decodedWords(const QByteArray &value)
     return out;
 }
 
-void waitFor(const bool &flag, int ms = 20000)
+void waitUntil(const std::function<bool()> &condition, int ms = 20000)
 {
     QElapsedTimer t;
     t.start();
-    while (!flag && t.elapsed() < ms)
+    while (!condition() && t.elapsed() < ms)
         QTest::qWait(20);
-    ASSERT_TRUE(flag);
+    ASSERT_TRUE(condition());
+}
+
+void waitFor(const bool &flag)
+{
+    waitUntil([&flag] { return flag; });
 }
 
 class QslMailTest : public QslTest
@@ -111,7 +116,7 @@ protected:
     {
         dialogs->onModal([=](QWidget *w) {
             w->show();
-            QTest::qWait(10);
+            waitUntil([] { return Form55->passwordReady(); }); // the keyring answers after the window shows
             Form55->Edit1->setText("localhost");
             Form55->Edit2->setText(QString::number(port));
             Form55->Edit3->setText("yo@ejemplo.es");
@@ -285,6 +290,25 @@ TEST_F(QslMailTest, ASilentServerFailsAfterTheLimitWhileTheWindowsStayAlive)
     EXPECT_EQ(marks(), "N/");
 }
 
+TEST_F(QslMailTest, ClosingTheProgramEndsASendAtOnce)
+{
+    SmtpStandIn server(SmtpStandIn::Mode::Silent);
+    configure(server.port());
+    Form45->SpeedButton2->click();
+    QElapsedTimer t;
+    t.start();
+    while (server.connections() == 0 && t.elapsed() < 10000)
+        QTest::qWait(20);
+    ASSERT_EQ(server.connections(), 1);
+    t.restart();
+    stopSmtpSends(); // what the program does when it quits
+    while (Form45->sending() && t.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_FALSE(Form45->sending());
+    EXPECT_LT(t.elapsed(), 5000) << "the 30 s stall limit was not waited for";
+    EXPECT_EQ(marks(), "N/");
+}
+
 TEST_F(QslMailTest, TheBlindCopyIsAnEnvelopeRecipientOnly)
 {
     SmtpStandIn server(SmtpStandIn::Mode::StartTls);
@@ -379,6 +403,25 @@ TEST_F(QslMailTest, TheMailGoesToTheQsoOfTheCardEvenAfterASort)
     EXPECT_EQ(marks(1), "N/");
 }
 
+TEST_F(QslMailTest, AQsoDeletedDuringTheSendIsNotMarked)
+{
+    SmtpStandIn server(SmtpStandIn::Mode::StartTls);
+    server.setDataReplyDelay(500);
+    configure(server.port());
+    Form45->SpeedButton2->click();
+    waitUntil([&server] { return server.mails().size() == 1; });
+    // The QSO goes while the server has yet to say the mail is taken.
+    TStringGrid *g = Form1->StringGrid1;
+    for (int c = 0; c < 30; ++c)
+        g->SetCells(c, 1, g->Cells(c, 2));
+    g->SetCells(0, 2, ">>");
+    g->SetRowCount(3);
+    waitUntil([] { return !Form45->sending(); });
+    EXPECT_TRUE(texts().last().startsWith("Correo enviado correctamente a EA1ABC...")) << texts().last().toStdString();
+    EXPECT_EQ(marks(1), "N/");
+    EXPECT_FALSE(QFile::exists(homePath("logs/log.grd")));
+}
+
 TEST_F(QslMailTest, SettingsWindowKeepsThePasswordInTheStoreOnly)
 {
     configure(2525, "clave secreta");
@@ -392,9 +435,12 @@ TEST_F(QslMailTest, SettingsWindowKeepsThePasswordInTheStoreOnly)
     QString shown;
     dialogs->onModal([&shown](QWidget *w) {
         w->show();
-        QTest::qWait(10);
+        waitUntil([] { return Form55->passwordReady(); });
         shown = Form55->Edit4->text();
         EXPECT_EQ(Form55->Edit4->echoMode(), QLineEdit::Password);
+        Form55->Edit2->clear();
+        QTest::keyClicks(Form55->Edit2, "5a8x71");
+        EXPECT_EQ(Form55->Edit2->text(), "587");
         w->close();
         return 0;
     });
