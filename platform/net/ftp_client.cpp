@@ -1,5 +1,6 @@
 #include "platform/net/ftp_client.h"
 
+#include "platform/net/bounded_body.h"
 #include "platform/net/tls_trust.h"
 
 #include <QUrl>
@@ -8,27 +9,11 @@
 
 namespace {
 
-struct Sink
-{
-    QByteArray *body;
-    qint64 max;
-};
-
 struct Source
 {
     const QByteArray *bytes;
     qint64 sent;
 };
-
-size_t append(char *data, size_t size, size_t count, void *user)
-{
-    auto *sink = static_cast<Sink *>(user);
-    const qint64 n = qint64(size * count);
-    if (sink->body->size() + n > sink->max)
-        return 0; // ends the transfer with a write error
-    sink->body->append(data, n);
-    return size_t(n);
-}
 
 size_t supply(char *buffer, size_t size, size_t count, void *user)
 {
@@ -132,12 +117,12 @@ bool FtpClient::perform(const QString &path, bool folder)
 bool FtpClient::list(const QString &folder, QStringList &names)
 {
     QByteArray body;
-    Sink sink{&body, qint64(16) << 20};
+    BoundedBody sink{&body, qint64(16) << 20};
     auto *curl = static_cast<CURL *>(m_curl);
     if (curl) {
         curl_easy_reset(curl);
         curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     }
     names.clear();
@@ -200,11 +185,11 @@ bool FtpClient::put(const QString &path, const QByteArray &bytes)
 bool FtpClient::get(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
     bytes.clear();
-    Sink sink{&bytes, maxBytes};
+    BoundedBody sink{&bytes, maxBytes};
     auto *curl = static_cast<CURL *>(m_curl);
     if (curl) {
         curl_easy_reset(curl);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     }
     if (perform(path, false))

@@ -1,5 +1,6 @@
 #include "platform/net/http_get.h"
 
+#include "platform/net/bounded_body.h"
 #include "platform/net/tls_trust.h"
 #include "platform/worker.h"
 
@@ -11,17 +12,7 @@
 namespace {
 
 // A reply larger than this is no reply these routines expect.
-constexpr qsizetype kMaxBody = 16 * 1024 * 1024;
-
-size_t appendBody(char *data, size_t size, size_t count, void *target)
-{
-    auto *body = static_cast<QByteArray *>(target);
-    const size_t n = size * count;
-    if (body->size() + qsizetype(n) > kMaxBody)
-        return 0;
-    body->append(data, qsizetype(n));
-    return n;
-}
+constexpr qint64 kMaxBody = 16 * 1024 * 1024;
 
 HttpReply perform(const HttpGet &request, const QByteArray &extraCertificates)
 {
@@ -47,8 +38,9 @@ HttpReply perform(const HttpGet &request, const QByteArray &extraCertificates)
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    BoundedBody sink{&reply.body, kMaxBody};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     trustExtraCertificates(curl, &extraCertificates);
     reply.ok = curl_easy_perform(curl) == CURLE_OK;
     if (!reply.ok)

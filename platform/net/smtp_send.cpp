@@ -1,17 +1,14 @@
 #include "platform/net/smtp_send.h"
 
+#include "platform/net/tls_trust.h"
 #include "platform/worker.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <atomic>
 #include <curl/curl.h>
 #include <mutex>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 namespace {
 
@@ -36,21 +33,6 @@ size_t readMessage(char *buffer, size_t size, size_t count, void *data)
 int progress(void *generation, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return *static_cast<const int *>(generation) != g_stopGeneration.load() ? 1 : 0;
-}
-
-CURLcode addExtraCertificates(CURL *, void *sslContext, void *file)
-{
-    const QByteArray pem = *static_cast<const QByteArray *>(file);
-    BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
-    if (!bio)
-        return CURLE_SSL_CACERT_BADFILE;
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    while (X509 *cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        X509_STORE_add_cert(store, cert);
-        X509_free(cert);
-    }
-    BIO_free(bio);
-    return CURLE_OK;
 }
 
 QByteArray angle(const QString &address)
@@ -88,10 +70,7 @@ bool perform(const SmtpMessage &m, const QByteArray &extraCertificates, int gene
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!extraCertificates.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCertificates);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &extraCertificates);
-    }
+    trustExtraCertificates(curl, &extraCertificates);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
@@ -125,14 +104,8 @@ class SmtpJob final : public Worker
 public:
     SmtpJob(SmtpMessage message, QObject *context, std::function<void(bool, const QString &)> done)
         : m_message(std::move(message)), m_context(context ? context : qApp), m_done(std::move(done)),
-          m_generation(g_stopGeneration.load())
+          m_extraCertificates(extraCertificates()), m_generation(g_stopGeneration.load())
     {
-        const QString file = qEnvironmentVariable("KJZ_CA_FILE");
-        if (!file.isEmpty()) {
-            QFile f(file);
-            if (f.open(QIODevice::ReadOnly))
-                m_extraCertificates = f.readAll();
-        }
     }
 
 private:
