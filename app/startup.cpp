@@ -16,6 +16,7 @@
 #include "core/grid/visible_columns_window.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
+#include "exchange/callbooks/bulk_lookup_window.h"
 #include "exchange/callbooks/call_pages.h"
 #include "exchange/callbooks/callbook_sessions.h"
 #include "exchange/callbooks/connecting_window.h"
@@ -94,7 +95,7 @@ void installCallbookSessions()
             lookUpContactBoxes(Form5->Edit1->text(),
                                {Form5->Edit5, Form5->Edit6, Form5->Edit7, Form5->Edit8, Form5->Edit9, Form5->Edit10,
                                 Form5->Edit11, Form5->Edit12},
-                               Callbooks, Form5);
+                               Callbooks, Form5, Form1->MemoQRZ);
     };
     const auto openPage = [](CallPage page) {
         const int row = Form1->StringGrid1->Row();
@@ -131,6 +132,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
 
     installQtTranslation();
     g_windows.push_back(new TForm1);
+    create<TForm47>();
     create<TForm48>();
     create<TForm49>();
     create<TForm54>();
