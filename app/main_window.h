@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -120,6 +121,7 @@ public:
     QAction *AbrirEtiquetado1 = nullptr;
     QAction *DXSpiderCluster1 = nullptr;
     QAction *LocatorCalculator1 = nullptr;
+    QAction *DescargaMasivadeQRZ1 = nullptr; // "Descarga Masiva de QRZ", hidden and disabled
     QAction *ElKJZ1 = nullptr;
     QAction *Acercade1 = nullptr;
     // Options menu of the entry panel ("۸ - Adicional").
@@ -233,6 +235,13 @@ signals:
     void editarQSO(int row);
 public:
 
+    // ---- callbooks (exchange/callbooks/) ----
+    // "Descarga Masiva de DB" and "Descarga Masiva de QRZ".
+    void DescargaMasivadeQRZ1Click();
+    // The entry panel's "QRZ": the call's page at QRZ.com, or at MyeQSL on 11M.
+    void SpeedButton10Click();
+    QPlainTextEdit *MemoQRZ = nullptr; // hidden: what "Descargar Info" asked and got
+
     // ---- QSO entry panel (core/) ----
     QFrame *Panel3 = nullptr;
     QLineEdit *Edit1 = nullptr;   // call
@@ -248,6 +257,7 @@ public:
     QCheckBox *CheckBox1 = nullptr; // "En Tiempo Real"
     QCheckBox *CheckBox2 = nullptr; // Enter in the call box adds
     QPushButton *SpeedButton1 = nullptr; // "&Añadir QSO"
+    QToolButton *SpeedButton10 = nullptr; // "QRZ", beside the call box
     QLabel *Label39 = nullptr;      // "QSO Añadido"
     QTimer *Timer1 = nullptr;       // UTC clock, 300 ms
     QTimer *Timer2 = nullptr;       // hides Label39 after 5 s

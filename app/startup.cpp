@@ -23,6 +23,7 @@
 #include "radio/digital/memory_dialog.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
+#include "exchange/callbooks/bulk_lookup_window.h"
 #include "exchange/callbooks/call_pages.h"
 #include "exchange/callbooks/callbook_sessions.h"
 #include "exchange/callbooks/connecting_window.h"
@@ -111,7 +112,7 @@ void installCallbookSessions()
             lookUpContactBoxes(Form5->Edit1->text(),
                                {Form5->Edit5, Form5->Edit6, Form5->Edit7, Form5->Edit8, Form5->Edit9, Form5->Edit10,
                                 Form5->Edit11, Form5->Edit12},
-                               Callbooks, Form5);
+                               Callbooks, Form5, Form1->MemoQRZ);
     };
     const auto openPage = [](CallPage page) {
         const int row = Form1->StringGrid1->Row();
@@ -148,6 +149,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
 
     installQtTranslation();
     g_windows.push_back(new TForm1);
+    create<TForm47>();
     create<TForm48>();
     create<TForm49>();
     create<TForm52>();

@@ -59,6 +59,16 @@ bool CallbookSessions::qrzConnected() const
     return m_c.panels->Panel(2) == m_qrz.connected;
 }
 
+bool CallbookSessions::hamQthWanted() const
+{
+    return m_c.hamQth->isChecked();
+}
+
+bool CallbookSessions::qrzWanted() const
+{
+    return m_c.qrz->isChecked();
+}
+
 // One login of a ticked option from the menu or at start; a failure unticks it.
 void CallbookSessions::login(Service &s, bool fromStart, std::function<void()> then)
 {

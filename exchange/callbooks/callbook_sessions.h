@@ -37,6 +37,9 @@ public:
     static bool usable(const QString &key) { return key.size() >= 6; }
     bool hamQthConnected() const;
     bool qrzConnected() const;
+    // The options "Datos de &HamQTH" and "Datos de &QRZ.com" are ticked.
+    bool hamQthWanted() const;
+    bool qrzWanted() const;
 
     // The logins of the start, HamQTH first; also starts the renewals.
     void startupLogin();

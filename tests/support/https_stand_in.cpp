@@ -73,7 +73,7 @@ public:
     {
     }
 
-    quint16 listen()
+    quint16 listen(quint16 port)
     {
         m_server = new QSslServer(this);
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
@@ -85,7 +85,7 @@ public:
             while (QTcpSocket *s = m_server->nextPendingConnection())
                 serve(s);
         });
-        return m_server->listen(QHostAddress::LocalHost, 0) ? m_server->serverPort() : 0;
+        return m_server->listen(QHostAddress::LocalHost, port) ? m_server->serverPort() : 0;
     }
 
 private:
@@ -141,7 +141,7 @@ QString HttpsStandIn::Request::queryValue(const QString &key) const
     return QString();
 }
 
-HttpsStandIn::HttpsStandIn(Certificate certificate)
+HttpsStandIn::HttpsStandIn(Certificate certificate, quint16 port)
 {
     Certificates &c = certificates();
     const Pair &pair = certificate == Certificate::Trusted     ? c.trusted
@@ -151,8 +151,10 @@ HttpsStandIn::HttpsStandIn(Certificate certificate)
     m_server->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
     m_thread.start();
-    QMetaObject::invokeMethod(m_server, [this] { m_port = m_server->listen(); }, Qt::BlockingQueuedConnection);
-    EXPECT_NE(m_port, 0) << "the stand-in could not listen";
+    QMetaObject::invokeMethod(m_server, [this, port] { m_port = m_server->listen(port); },
+                              Qt::BlockingQueuedConnection);
+    if (m_port == 0)
+        ADD_FAILURE() << "the stand-in could not listen";
 }
 
 HttpsStandIn::~HttpsStandIn()

@@ -41,11 +41,13 @@ public:
     // trusted by no one.
     enum class Certificate { Trusted, OtherHost, Untrusted };
 
-    explicit HttpsStandIn(Certificate certificate = Certificate::Trusted);
+    // port 0: any free port (what tests use, so that they run side by side).
+    explicit HttpsStandIn(Certificate certificate = Certificate::Trusted, quint16 port = 0);
     ~HttpsStandIn();
 
     // "https://127.0.0.1:<port>"
     QString baseUrl() const;
+    // 0 when it could not listen.
     quint16 port() const { return m_port; }
     void setResponder(Responder responder);
     // Answers every request with the file of tests/fixtures named.
