@@ -11,6 +11,7 @@
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/tray_icon.h"
+#include "radio/digital/digital_window.h"
 #include "radio/rig/rig_panel.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QSslSocket>
 #include <QTimer>
 #include <QToolButton>
@@ -207,9 +209,17 @@ bool TForm1::FormCloseQuery()
     }
     maximizado = maximised ? 1 : 0;
     grabakey(ini, "windows", QString::number(maximizado));
+    if (Form11)
+        grabakey(ini, "PWR", QString::number(Form11->TrackBar3->value()));
     if (Form13 && Form13->isVisible()) {
         grabakey(ini, "CatLeft", QString::number(Form13->x()));
         grabakey(ini, "CatTop", QString::number(Form13->y()));
+    }
+    if (Form11 && Form11->isVisible()) {
+        grabakey(ini, "DigiHeight", QString::number(Form11->height()));
+        grabakey(ini, "DigiWidth", QString::number(Form11->width()));
+        grabakey(ini, "DigiLeft", QString::number(Form11->x()));
+        grabakey(ini, "DigiTop", QString::number(Form11->y()));
     }
     if (StringGrid1->RowCount() > 2)
         SaveStringGrid(StringGrid1, rutagrd);

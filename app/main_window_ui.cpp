@@ -255,7 +255,3 @@ void TForm1::AbrirCrear1Click()
     Dialogs::showModal(Form19);
 }
 
-void TForm1::ModosDigitalesClick()
-{
-    // The digital-mode window arrives with its own work.
-}

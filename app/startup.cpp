@@ -15,6 +15,9 @@
 #include "core/qso/qso_edit_window.h"
 #include "core/geo/station_window.h"
 #include "core/grid/visible_columns_window.h"
+#include "radio/digital/digital_window.h"
+#include "radio/digital/macro_editor_window.h"
+#include "radio/digital/memory_dialog.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
 #include "exchange/callbooks/call_pages.h"
@@ -139,6 +142,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     installCallbookSessions();
     new TForm36;
     create<TForm38>();
+    create<TForm39>();
     create<TForm40>();
     Form36->show();
     Form36->repaint();
@@ -154,12 +158,14 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     phase("Cargando DX CLúster");
     create<TForm9>();
     create<TForm10>();
+    create<TForm11>();
     phase("Cargando Macros");
     progress(37, true);
     create<TForm12>();
     create<TForm13>();
     progress(45, false);
     phase("Cargando Entitades y Divisones");
+    create<TForm14>();
     create<TForm17>();
     create<TForm16>();
     create<TForm18>();

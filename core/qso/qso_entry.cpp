@@ -90,6 +90,9 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
     const QString horaQso = primeroNoVacio(hora, MaskEdit1->text());
     e.desdeDigital = esmgm == 1 && qsoOutlets().contactoDigital;
     const ContactoDigital digital = e.desdeDigital ? qsoOutlets().contactoDigital() : ContactoDigital{};
+    // The digital-mode window's hand-off covers this one add: a QSO typed or
+    // received afterwards takes its own call.
+    esmgm = 0;
 
     if (!intercambio.isEmpty()) {
         if (intercambioCaja.trimmed().isEmpty()) {
@@ -131,6 +134,9 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
     e.intercambioRecibido = rellenaIntercambio(intercambioCaja);
     e.locator = primeroNoVacio(locator, digital.locator);
     e.comentario = comentarioACelda(Permanente == u"1" ? ComentarioPermanente : comentario);
+    // The contact boxes are emptied only once the QSO has been taken.
+    if (e.desdeDigital && qsoOutlets().limpiaContactoDigital)
+        qsoOutlets().limpiaContactoDigital();
     return true;
 }
 
@@ -254,9 +260,6 @@ void TForm1::anadeQso(const QsoEntrada &e)
             out.datosRemotos(clave, r);
     }
     StatusBar1->SetPanel(5, "QSO añadido (" + fila[1] + ")");
-    if (Panel11->isVisible()) {
-        if (esmgm == 1 && out.limpiaContactoDigital)
-            out.limpiaContactoDigital();
+    if (Panel11->isVisible())
         RecalcularPuntos1Click();
-    }
 }

@@ -43,6 +43,7 @@ public:
     void teclea(bool transmitir, std::function<void(bool bien)> done = {});
     // The serial driver keying goes through.
     void usaPuertoSerie(std::unique_ptr<SerialLine> line);
+    SerialPtt *puertoSerie() const { return m_serie.get(); }
 
 public slots:
     void reject() override;

@@ -1,0 +1,270 @@
+#include "support/digital_fixture.h"
+
+#include "app/main_window.h"
+#include "platform/memo.h"
+#include "platform/text_file.h"
+#include "radio/digital/color_grid.h"
+#include "radio/digital/digital_window.h"
+#include "radio/digital/macro_editor_window.h"
+#include "radio/modem/txmmvview.h"
+#include "support/qstring_print.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class AutoCqTest : public DigitalFixture
+{
+protected:
+    void SetUp() override
+    {
+        DigitalFixture::SetUp();
+        openWindow();
+        setMacro(1, "<TX>CQ de <MIINDI><AUTO>");
+        Form11->AutoTime = 3;
+        Form11->SpeedButton1->setText("CQ");
+    }
+    // The call goes out and the modem is back in receive.
+    void callSent()
+    {
+        ASSERT_TRUE(Form11->VARI->bTX());
+        Form11->Timer4Timer();
+        EXPECT_EQ(Form11->Panel21->palette().color(QPalette::Window), QColor(0xFF, 0, 0));
+        ASSERT_TRUE(runUntilReceiving());
+    }
+    QColor fuente1() const { return Form11->SpeedButton1->palette().color(QPalette::ButtonText); }
+};
+
+TEST_F(AutoCqTest, CountsDownAndCallsAgain)
+{
+    Form11->SpeedButton1Click();
+    EXPECT_TRUE(Form11->Timer4->isActive());
+    EXPECT_EQ(Form11->contadorAuto(), 3);
+    callSent();
+    EXPECT_EQ(otherReceived.count("CQ de EA1ABC"), 1);
+    Form11->Timer4Timer();
+    EXPECT_EQ(Form11->BtnTX->text(), "CANCEL");
+    EXPECT_EQ(Form11->SpeedButton1->text(), "2");
+    EXPECT_EQ(fuente1(), QColor(Qt::white));
+    Form11->Timer4Timer();
+    EXPECT_EQ(Form11->SpeedButton1->text(), "1");
+    EXPECT_FALSE(Form11->VARI->bTX());
+    Form11->Timer4Timer();
+    EXPECT_TRUE(Form11->VARI->bTX()) << "the call goes again at 0";
+    EXPECT_EQ(Form11->contadorAuto(), 3);
+    Form11->Timer4Timer();
+    EXPECT_EQ(Form11->SpeedButton1->text(), "CQ") << "the caption is back while sending";
+    ASSERT_TRUE(runUntilReceiving());
+    EXPECT_EQ(otherReceived.count("CQ de EA1ABC"), 2) << otherReceived.toStdString();
+}
+
+TEST_F(AutoCqTest, EveryCancelPath)
+{
+    const struct {
+        const char *nombre;
+        std::function<void()> cancela;
+        bool fuenteDelFichero;
+    } casos[] = {
+        {"macro 1", [] { Form11->SpeedButton1Click(); }, true},
+        {"the small view", [] { QTest::mouseClick(Form11->XMMVView1, Qt::LeftButton); }, true},
+        {"mode change", [] { Form11->CBModeChange(); }, true},
+        {"speed change", [] { Form11->CBSpeedChange(); }, true},
+        {"a click in the text", [] { QTest::mouseClick(Form11->RichEdit1->viewport(), Qt::LeftButton); }, true},
+        {"macro 2", [] { Form11->macroClick(2); }, false},
+        {"macro 3", [] { Form11->macroClick(3); }, false},
+        {"macro 4", [] { Form11->macroClick(4); }, true},
+        {"macro 12", [] { Form11->macroClick(12); }, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Form11->Memo3->SetLine(25, "clNavy");
+        Form11->SpeedButton1Click();
+        callSent();
+        Form11->Timer4Timer();
+        ASSERT_EQ(Form11->BtnTX->text(), "CANCEL");
+        const double carrier = Form11->VARI->wRxCarrier();
+        c.cancela();
+        EXPECT_FALSE(Form11->Timer4->isActive());
+        EXPECT_EQ(Form11->contadorAuto(), 0);
+        EXPECT_EQ(Form11->BtnTX->text(), "TX");
+        EXPECT_EQ(Form11->SpeedButton1->text(), "CQ");
+        EXPECT_EQ(fuente1(), c.fuenteDelFichero ? QColor(0, 0, 0x80) : QColor(Qt::black));
+        EXPECT_EQ(Form11->VARI->wRxCarrier(), carrier) << "a cancelling click does not tune";
+        runUntilReceiving();
+        Form11->RichEdit2->clear();
+    }
+}
+
+TEST_F(AutoCqTest, ZeroSecondsCountsBelowZeroWithoutCallingAgain)
+{
+    Form11->AutoTime = 0;
+    Form11->SpeedButton1Click();
+    callSent();
+    for (int i = 0; i < 3; ++i)
+        Form11->Timer4Timer();
+    EXPECT_EQ(Form11->SpeedButton1->text(), "-3");
+    EXPECT_FALSE(Form11->VARI->bTX());
+    EXPECT_TRUE(Form11->Timer4->isActive());
+    Form11->BtnTXClick();
+    EXPECT_FALSE(Form11->Timer4->isActive());
+}
+
+TEST_F(AutoCqTest, OtherMacrosAndTheirTags)
+{
+    Form11->Edit2->setText("DL2XYZ");
+    Form11->Edit7->setText("12");
+    setMacro(5, "<LIMPIA>QRZ <INDI> <AUTO>");
+    Form11->macroClick(5);
+    EXPECT_EQ(Form11->RichEdit2->toPlainText(), "QRZ  \n") << "the contact went first, AUTO does nothing";
+    EXPECT_EQ(Form11->Edit2->text(), "");
+    EXPECT_FALSE(Form11->Timer4->isActive());
+    EXPECT_FALSE(Form11->VARI->bTX()) << "no <TX>: the text waits";
+    setMacro(3, "<tx>hola");
+    Form11->macroClick(3);
+    EXPECT_TRUE(Form11->RichEdit2->toPlainText().endsWith("<tx>hola\n"));
+    setMacro(2, "<TX>");
+    QTest::keyClick(Form11->Edit3, Qt::Key_F1);
+    EXPECT_TRUE(Form11->VARI->bTX()) << "macro 2's <TX> starts the transmission";
+    Form11->BtnTXClick();
+    runUntilReceiving();
+}
+
+TEST_F(AutoCqTest, HoverShowsTheTextAndARightClickOpensTheEditorAtItsPage)
+{
+    setMacro(6, "<TX>73<RX>");
+    Form11->colorPanel[5] = "clRed";
+    Form11->colorFuente[5] = "clYellow";
+    QEvent tip(QEvent::ToolTip);
+    QCoreApplication::sendEvent(Form11->SpeedButton7, &tip);
+    EXPECT_EQ(Form11->SpeedButton7->toolTip(), "<TX>73<RX>");
+    int pagina = -1, fondo = -1, frente = -1;
+    dialogs->onModal([&](QWidget *w) {
+        EXPECT_EQ(w, Form14);
+        pagina = Form14->TabbedNotebook1->currentIndex();
+        fondo = Form14->ColorGrid1->BackgroundIndex();
+        frente = Form14->ColorGrid1->ForegroundIndex();
+        return 0;
+    });
+    QTest::mouseClick(Form11->SpeedButton7, Qt::RightButton);
+    EXPECT_EQ(pagina, 5);
+    EXPECT_EQ(fondo, 9);
+    EXPECT_EQ(frente, 11);
+    EXPECT_FALSE(Form11->VARI->bTX());
+}
+
+class MacroEditorTest : public AppFixture
+{
+};
+
+TEST_F(MacroEditorTest, AutoTimeAboveTwentyBecomesTwenty)
+{
+    Form14->Edit1->clear();
+    QTest::keyClicks(Form14->Edit1, "25");
+    EXPECT_EQ(Form14->Edit1->text(), "20");
+    Form14->Edit1->clear();
+    QTest::keyClicks(Form14->Edit1, "a7");
+    EXPECT_EQ(Form14->Edit1->text(), "7");
+    Form14->Edit1->clear();
+    Form14->AceptarClick();
+    EXPECT_EQ(Form14->Edit1->text(), "10");
+    EXPECT_EQ(Form11->AutoTime, 10);
+}
+
+TEST_F(MacroEditorTest, SetsGoToFilesOfFortyEightLinesAndBack)
+{
+    EXPECT_EQ(Form14->windowTitle(), "Configuración de Macros");
+    EXPECT_EQ(Form14->TabbedNotebook1->tabText(11), "Botón 12");
+    EXPECT_EQ(Form11->SpeedButton1->text(), "CQ") << "the shipped set labels the buttons";
+    Form14->texto2->setText("Hola");
+    Form14->macro2->setPlainText("A\nB");
+    Form14->TabbedNotebook1->setCurrentIndex(3);
+    Form14->ColorGrid1->SetBackgroundIndex(12);
+    Form14->ColorGrid1->SetForegroundIndex(15);
+    const QString ruta = homePath("mio.kqm");
+    dialogs->answerPath(ruta);
+    Form14->GuardarClick();
+    QStringList lineas;
+    ASSERT_TRUE(readLines(ruta, lineas));
+    ASSERT_EQ(lineas.size(), 48);
+    EXPECT_EQ(lineas[2], "Hola");
+    EXPECT_EQ(lineas[3], "A<BR>B<BR>");
+    EXPECT_EQ(lineas[24 + 6], "clSilver") << "saved before the grid's choice";
+    EXPECT_EQ(Form11->colorPanel[3], "clBlue") << "then applied";
+    EXPECT_EQ(Form11->SpeedButton2->text(), "Hola");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Hola\r\nA<BR>B<BR>\r\n"));
+
+    // An existing file is replaced only after the question.
+    Form14->texto2->setText("Otra");
+    dialogs->answerPath(ruta);
+    dialogs->answer(Dialogs::Cancel);
+    Form14->GuardarClick();
+    EXPECT_TRUE(dialogs->texts().contains("¿Sobreinscribir archivo?..."));
+    ASSERT_TRUE(readLines(ruta, lineas));
+    EXPECT_EQ(lineas[2], "Hola");
+
+    lineas[2] = "Leído";
+    lineas[3] = "x<br>y";
+    lineas[24] = "clRed";
+    ASSERT_TRUE(writeLines(ruta, lineas));
+    dialogs->answerPath(ruta);
+    Form14->AbrirClick();
+    EXPECT_EQ(Form14->texto2->text(), "Leído");
+    EXPECT_EQ(Form14->macro2->toPlainText(), "x\ny");
+    EXPECT_EQ(Form11->SpeedButton2->text(), "Leído");
+    EXPECT_NE(Form11->colorPanel[0], "clRed") << "colour lines are not applied";
+
+    Form14->AceptarClick();
+    ASSERT_TRUE(readLines(homePath("pordefecto.kqm"), lineas));
+    EXPECT_EQ(lineas.size(), 48);
+    EXPECT_EQ(lineas[2], "Leído");
+    restartProgram();
+    EXPECT_EQ(Form11->SpeedButton2->text(), "Leído");
+}
+
+TEST_F(MacroEditorTest, ASaveThatCannotWriteKeepsTheOldFile)
+{
+    // A file in a folder nobody may write to, not even the administrator.
+    const QString ruta = "/proc/version";
+    const QStringList antes = readLines(ruta);
+    ASSERT_FALSE(antes.isEmpty());
+    dialogs->answerPath(ruta);
+    dialogs->answerYes();
+    Form14->GuardarClick();
+    EXPECT_EQ(readLines(ruta), antes);
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(dialogs->texts().last().startsWith("No se ha podido guardar el archivo de macros"));
+    EXPECT_EQ(Form11->SpeedButton1->text(), "CQ");
+}
+
+TEST_F(MacroEditorTest, MissingOrShortDefaultSetGivesTheDefaults)
+{
+    for (const QStringList &contenido : {QStringList{}, QStringList{"Uno", "texto<BR>", "Dos"}}) {
+        QFile::remove(homePath("pordefecto.kqm"));
+        if (!contenido.isEmpty())
+            ASSERT_TRUE(writeLines(homePath("pordefecto.kqm"), contenido));
+        restartProgram();
+        Form1->ModosDigitalesClick();
+        for (int k = 1; k <= 12; ++k) {
+            EXPECT_EQ(Form11->panelMacro(k)->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+            EXPECT_EQ(Form11->botonMacro(k)->palette().color(QPalette::ButtonText), QColor(Qt::black));
+        }
+        Form11->close();
+    }
+    EXPECT_EQ(Form14->texto1->text(), "Uno");
+    EXPECT_EQ(Form14->texto2->text(), "Dos");
+    EXPECT_EQ(Form14->texto3->text(), "Contesta") << "the design text stays";
+    EXPECT_EQ(Form14->macro1->toPlainText(), "texto");
+}
+
+} // namespace
