@@ -105,6 +105,7 @@ TForm11::~TForm11()
     QsoOutlets &out = qsoOutlets();
     out.digitalVisible = nullptr;
     out.pskReporterActivo = nullptr;
+    out.ReporterSeenCallsign = nullptr;
     out.contactoDigital = nullptr;
     out.limpiaContactoDigital = nullptr;
     rigOutlets().limpiaHits = nullptr;
@@ -213,6 +214,8 @@ void TForm11::FormCreate()
         if (!valor.isEmpty())
             botonMemoria(n)->setText(valor);
     }
+    ScannerSetup();
+    ReporterSetup();
 }
 
 void TForm11::showEvent(QShowEvent *event)

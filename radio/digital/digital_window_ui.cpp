@@ -233,7 +233,21 @@ void TForm11::buildUi()
     botonesQso->addLayout(anadir);
     datos->addRow(botonesQso);
     derecha->addWidget(GroupBox3);
-    derecha->addWidget(new QLabel("HITS", this));
+    auto *hits = new QHBoxLayout;
+    hits->addWidget(new QLabel("HITS", this));
+    hits->addStretch();
+    BtnSCN = new QPushButton("STSCN", this);
+    BtnSCN->setToolTip("Activa/Desactiva SmartScan");
+    BtnSCN->setCheckable(true);
+    SpeedButton17 = new QPushButton("RESET", this);
+    SpeedButton17->setToolTip("Reiniciar SmartScan");
+    SpeedButton18 = new QPushButton("HITS ", this);
+    SpeedButton18->setToolTip("Activar aviso visual SmartScan");
+    SpeedButton18->setCheckable(true);
+    SpeedButton18->setChecked(true);
+    for (QPushButton *b : {BtnSCN, SpeedButton17, SpeedButton18})
+        hits->addWidget(b);
+    derecha->addLayout(hits);
     Memo4 = new QPlainTextEdit(this);
     Memo4->setReadOnly(true);
     derecha->addWidget(Memo4, 1);
