@@ -501,9 +501,11 @@ void TForm11::Timer3Timer()
 {
     const bool tx = VARI->bTX();
     BtnTX->setEnabled(tx);
-    if (!tx)
+    if (!tx) {
         for (int k = 2; k <= 12; ++k)
             colorFondo(leyendaMacro(k), kOliva);
+        colorFondo(Panel36, kOliva);
+    }
     const int valor = valorSenal(VARI->wSN());
     S_Meter->SetProgress(valor);
     Label9->setText(QString::number(valor));

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -49,6 +50,8 @@ TEST_F(DigitalWindowTest, OpensFromTheMainWindowWithTheModemOn)
     EXPECT_FALSE(Form11->isVisible());
     EXPECT_EQ(Form11->windowTitle(), "Modos digitales");
     EXPECT_EQ(Form11->minimumSize(), QSize(1075, 690));
+    EXPECT_LE(Form11->layout()->minimumSize().width(), 1075) << "everything fits at the smallest";
+    EXPECT_LE(Form11->layout()->minimumSize().height(), 690);
     EXPECT_EQ(Form11->CBMode->count(), 11);
     EXPECT_EQ(Form11->CBSpeed->currentText(), "31.25");
     EXPECT_EQ(Form11->Label9->text(), "--- dB");
