@@ -106,7 +106,7 @@ void BM_WindowReceivingBpsk31(benchmark::State &state)
     createWindows();
     {
         LoopbackChannel air;
-        Form11->VARI->setAudioBackend(air.endpoint());
+        Form11->Captura->setDevice([&air] { return air.endpoint(); });
         Form1->ModosDigitalesClick();
         Form11->VARI->set_wRxCarrier(1000);
         Form11->Timer3->stop();
@@ -141,7 +141,7 @@ void BM_MacroPressWithTags(benchmark::State &state)
     createWindows();
     {
         LoopbackChannel air;
-        Form11->VARI->setAudioBackend(air.endpoint());
+        Form11->Captura->setDevice([&air] { return air.endpoint(); });
         Form1->ModosDigitalesClick();
         Form4->Edit3->setText("EA1ABC");
         Form11->Edit2->setText("DL2XYZ");
