@@ -196,8 +196,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm22>();
     progress(60, false);
     phase("Cargando Configuraciones");
-    create<TForm24>();
     create<TForm25>();
+    create<TForm24>();
     create<TForm26>();
     create<TForm27>();
     create<TForm28>();

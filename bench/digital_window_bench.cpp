@@ -86,11 +86,14 @@ void BM_ModemAloneReceivingBpsk31(benchmark::State &state)
     rx.set_dblSpeed(31.25);
     rx.set_wRxCarrier(1000);
     rx.set_bActive(true);
+    int recibidos = 0;
+    QObject::connect(&rx, &TMMVARI::OnRxChar, [&recibidos] { ++recibidos; });
     ajustaRuido(air);
     double porSegundo = 0;
     for (auto _ : state)
         porSegundo = mide(air, 10, {});
     state.counters["cpu_ms_per_air_s"] = porSegundo * 1000;
+    state.counters["received_chars"] = recibidos;
 }
 BENCHMARK(BM_ModemAloneReceivingBpsk31)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -103,19 +106,24 @@ void BM_WindowReceivingBpsk31(benchmark::State &state)
     createWindows();
     {
         LoopbackChannel air;
-        Sender sender(air);
-        Form11->VARI->setAudioBackend(air.endpoint());
+        Form11->Captura->setDevice([&air] { return air.endpoint(); });
         Form1->ModosDigitalesClick();
+        Form11->VARI->set_wRxCarrier(1000);
         Form11->Timer3->stop();
         Form11->Timer5->stop();
+        // The first display tick, before the other station starts its over.
+        Form11->Timer3Timer();
+        Sender sender(air);
         const QString linea = QString("x").repeated(79) + "\n";
         Form11->RichEdit1->setPlainText(linea.repeated(2500));
+        int recibidos = 0;
+        QObject::connect(Form11->VARI, &TMMVARI::OnRxChar, [&recibidos] { ++recibidos; });
         ajustaRuido(air);
         double porSegundo = 0;
         for (auto _ : state)
             porSegundo = mide(air, 10, [] { Form11->Timer3Timer(); });
+        state.counters["received_chars"] = recibidos;
         state.counters["cpu_ms_per_air_s"] = porSegundo * 1000;
-        state.counters["received_chars"] = Form11->RichEdit1->document()->characterCount();
         Form11->close();
     }
     Worker::waitForAll();
@@ -133,7 +141,7 @@ void BM_MacroPressWithTags(benchmark::State &state)
     createWindows();
     {
         LoopbackChannel air;
-        Form11->VARI->setAudioBackend(air.endpoint());
+        Form11->Captura->setDevice([&air] { return air.endpoint(); });
         Form1->ModosDigitalesClick();
         Form4->Edit3->setText("EA1ABC");
         Form11->Edit2->setText("DL2XYZ");

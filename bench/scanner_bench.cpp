@@ -1,36 +1,66 @@
-// The CQ scanner sweeping while the main modem receives, on the loopback air:
-// the share of one core it takes; and the user-interface time of a report to
-// PSKReporter.
+// The digital-mode window receiving while the CQ scanner sweeps, on the
+// loopback air with a station calling CQ: the share of one core it takes. And
+// the user-interface time of the two reports to PSKReporter: a contact's
+// (inside "Añadir QSO") and a CQ macro's.
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "core/qso/qso_outlets.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "radio/digital/digital_window.h"
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/shared_capture.h"
 #include "radio/modem/tmmvari.h"
-#include "radio/modem/txmmvlvl.h"
-#include "radio/modem/txmmvview.h"
-#include "radio/pskreporter/contact_report.h"
 #include "radio/pskreporter/psk_reporter.h"
-#include "radio/scanner/cq_scanner.h"
-#include "radio/scanner/mmvari_scanner_modem.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUdpSocket>
+#include <benchmark/benchmark.h>
 
 #include <ctime>
 
 namespace {
 
 using kjz::modem::LoopbackChannel;
-using kjz::modem::SharedCapture;
 
-void BM_ScannerSweepsWhileReceiving(benchmark::State &state)
+struct Program
 {
+    QTemporaryDir home;
     LoopbackChannel air;
-    SharedCapture capture([&air] { return air.endpoint(); });
-    TMMVARI vari, vari2, vari3, them;
-    for (TMMVARI *m : {&vari, &vari2, &vari3})
-        m->setAudioBackend(capture.endpoint());
-    them.setAudioBackend(air.endpoint());
+    QUdpSocket reports;
+    Program()
+    {
+        qputenv("KJZ_HOME", home.path().toUtf8());
+        Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Ok, {}}; });
+        installShippedFiles();
+        createWindows();
+        reports.bind(QHostAddress::LocalHost, 0);
+        const QString ini = programPath("config.ini");
+        Form1->grabakey(ini, "PSKReporterServidor", "127.0.0.1");
+        Form1->grabakey(ini, "PSKReporterPuerto", QString::number(reports.localPort()));
+        Form11->Captura->setDevice([this] { return air.endpoint(); });
+    }
+};
+
+// Created once for every benchmark here, and left to the end of the run.
+Program &program()
+{
+    static Program *p = new Program;
+    return *p;
+}
+
+// A minute of a station calling CQ in BPSK31 at 1230 Hz, as the air carries it.
+std::vector<float> cqRecording()
+{
+    LoopbackChannel studio;
+    TMMVARI them;
+    them.setAudioBackend(studio.endpoint());
     them.set_wRxCarrier(1230);
     const QString text = "CQ CQ DE XX1ABC XX1ABC K\r";
     int next = 0;
@@ -41,100 +71,59 @@ void BM_ScannerSweepsWhileReceiving(benchmark::State &state)
     them.set_bNET(true);
     them.set_bActive(true);
     them.set_bTX(true);
-    air.setNoise(LoopbackChannel::noiseForSnr(0.125, 0));
-
-    QWidget window;
-    window.resize(1075, 690);
-    TXMMVView view(&window), small(&window);
-    TXMMVLvl level(&window);
-    view.setGeometry(10, 200, 700, 200);
-    small.setGeometry(10, 100, 700, 60);
-    level.setGeometry(720, 200, 20, 200);
-    view.set_wType(1);
-    window.show();
-    QObject::connect(&vari, &TMMVARI::OnDrawFFT, [&] {
-        view.Draw(vari.dwHandle());
-        level.Draw(vari.dwHandle(), 0);
-        small.Draw(vari.dwHandle());
-    });
-    vari.set_bNET(true);
-    vari.set_bActive(true);
-
-    TCqScanner scanner;
-    MmvariScannerModem m2(&vari2), m3(&vari3);
-    QObject::connect(&vari2, &TMMVARI::OnRxChar,
-                     [&](int n, const QString &s, int) { scanner.ScannerRxChar(scanner.Scanner2, m2, n, s); });
-    QObject::connect(&vari3, &TMMVARI::OnRxChar,
-                     [&](int n, const QString &s, int) { scanner.ScannerRxChar(scanner.Scanner3, m3, n, s); });
-    scanner.ScannerInit(m2, m3);
-
-    constexpr int kTicks = 476; // 10 seconds of 21 ms ticks
-    double cpu = 0, audio = 0;
-    for (auto _ : state) {
-        const std::clock_t start = std::clock();
-        for (int i = 0; i < kTicks; ++i) {
-            air.run(0.021);
-            scanner.tick(vari.bTX(), m2, m3);
-            QApplication::processEvents();
-        }
-        cpu += double(std::clock() - start) / CLOCKS_PER_SEC;
-        audio += kTicks * 0.021;
-    }
-    // The station's own modem is not the listener's work: its share is measured
-    // alone below and taken off.
-    state.counters["core_percent_with_sender"] = 100 * cpu / audio;
+    studio.startRecording();
+    studio.run(60);
+    return studio.takeRecording();
 }
-BENCHMARK(BM_ScannerSweepsWhileReceiving)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SenderAlone(benchmark::State &state)
+void BM_WindowReceivingWhileScanning(benchmark::State &state)
 {
-    LoopbackChannel air;
-    TMMVARI them;
-    them.setAudioBackend(air.endpoint());
-    const QString text = "CQ CQ DE XX1ABC XX1ABC K\r";
-    int next = 0;
-    QObject::connect(&them, &TMMVARI::OnGetTxChar, [&] {
-        them.SendText(text.mid(next, 1));
-        next = (next + 1) % int(text.size());
-    });
-    them.set_bNET(true);
-    them.set_bActive(true);
-    them.set_bTX(true);
-    air.setNoise(LoopbackChannel::noiseForSnr(0.125, 0));
-    double cpu = 0, audio = 0;
+    Program &p = program();
+    p.air.setNoise(LoopbackChannel::noiseForSnr(0.125, 0));
+    Form1->ModosDigitalesClick();
+    const std::vector<float> cq = cqRecording();
+    p.air.setRealTime(true);
+    double cpu = 0, wall = 0;
     for (auto _ : state) {
+        p.air.play(cq);
+        QElapsedTimer t;
+        t.start();
         const std::clock_t start = std::clock();
-        for (int i = 0; i < 476; ++i)
-            air.run(0.021);
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
         cpu += double(std::clock() - start) / CLOCKS_PER_SEC;
-        audio += 476 * 0.021;
+        wall += t.elapsed() / 1000.0;
     }
-    state.counters["core_percent"] = 100 * cpu / audio;
+    p.air.setRealTime(false);
+    state.counters["core_percent"] = 100 * cpu / wall;
+    state.counters["hits"] = double(Form11->Memo4->document()->blockCount());
+    Form11->close();
 }
-BENCHMARK(BM_SenderAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowReceivingWhileScanning)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-struct Reporting
+void BM_ContactReportInAdd(benchmark::State &state)
 {
-    QUdpSocket sink;
-    Reporting()
-    {
-        sink.bind(QHostAddress::LocalHost, 0);
-        ReporterInitialize("127.0.0.1", QString::number(sink.localPort()));
-        QApplication::processEvents();
-    }
-    ~Reporting() { ReporterUninitialize(); }
-};
-
-void BM_ContactReport(benchmark::State &state)
-{
-    Reporting reporting;
-    const PskLocal local{"XX9ZZZ", "IN80", "KJZDesktop", " 1.0.0.1", "Dipolo"};
+    program();
+    Form1->ModosDigitalesClick();
+    const PskLocal local{"XX9ZZZ", "IN80", "KJZDesktop", TForm1::GetAppVersion(), "Dipolo"};
     int n = 0;
     for (auto _ : state) {
         const PskRemoto remoto{QString("XX%1ABC").arg(n++ % 200), "PSK", "7042000", "IN52"};
-        benchmark::DoNotOptimize(reportaContacto(remoto, local, 1));
+        qsoOutlets().ReporterSeenCallsign(remoto, local, 1);
     }
+    Form11->close();
 }
-BENCHMARK(BM_ContactReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContactReportInAdd)->Unit(benchmark::kMicrosecond);
+
+void BM_CqMacroReport(benchmark::State &state)
+{
+    program();
+    Form1->ModosDigitalesClick();
+    for (auto _ : state)
+        Form11->enviapskrporter("XX9ZZZ", "XX9ZZZ", "PSK", "7042000", "IN80", "IN80", "CQ de XX9ZZZ in IN80");
+    Form11->close();
+}
+BENCHMARK(BM_CqMacroReport)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -55,6 +55,10 @@ bool TForm11::eventFilter(QObject *watched, QEvent *event)
         && tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseButtonPress
         && tipo != QEvent::MouseButtonRelease && tipo != QEvent::ToolTip)
         return false;
+    if (watched == Memo4 || watched == Memo4->viewport()) {
+        ejecuta([this, watched, event] { scannerEvent(watched, event); });
+        return false;
+    }
 
     if (auto *e = qobject_cast<QLineEdit *>(watched)) {
         if (tipo == QEvent::FocusIn && e == Edit2 && focoDelOperador(event))

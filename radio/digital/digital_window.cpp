@@ -105,6 +105,7 @@ TForm11::~TForm11()
     QsoOutlets &out = qsoOutlets();
     out.digitalVisible = nullptr;
     out.pskReporterActivo = nullptr;
+    out.ReporterSeenCallsign = nullptr;
     out.contactoDigital = nullptr;
     out.limpiaContactoDigital = nullptr;
     rigOutlets().limpiaHits = nullptr;
@@ -213,6 +214,8 @@ void TForm11::FormCreate()
         if (!valor.isEmpty())
             botonMemoria(n)->setText(valor);
     }
+    ScannerSetup();
+    ReporterSetup();
 }
 
 void TForm11::showEvent(QShowEvent *event)
@@ -498,9 +501,11 @@ void TForm11::Timer3Timer()
 {
     const bool tx = VARI->bTX();
     BtnTX->setEnabled(tx);
-    if (!tx)
+    if (!tx) {
         for (int k = 2; k <= 12; ++k)
             colorFondo(leyendaMacro(k), kOliva);
+        colorFondo(Panel36, kOliva);
+    }
     const int valor = valorSenal(VARI->wSN());
     S_Meter->SetProgress(valor);
     Label9->setText(QString::number(valor));

@@ -5,7 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "radio/modem/shared_capture.h"
+#include "radio/scanner/cq_scanner.h"
+#include "radio/scanner/mmvari_scanner_modem.h"
+
 #include <array>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -30,8 +35,9 @@ class TXMMVView;
 
 // "Modos digitales": the keyboard terminal for the digital modes on the sound
 // card, with its macros, frequency memories, the contact panel and the hand-off
-// of a finished contact to the main window's "Añadir QSO".
-class TForm11 : public QWidget
+// of a finished contact to the main window's "Añadir QSO". The CQ scanner's
+// state and steps (Scanner2, Scanner3, FLastFreqHit, ...) are its own.
+class TForm11 : public QWidget, public TCqScanner
 {
     Q_OBJECT
 public:
@@ -132,9 +138,13 @@ public:
     QCheckBox *CheckBox1 = nullptr;      // " Activar"
     QPushButton *SpeedButton15 = nullptr; // "ABRIR"
 
-    // ---- CQ scanner state kept by this window ----
-    int FFreqBucketHz = 100;
-    QMap<int, QDateTime> FLastFreqHit;
+    // ---- CQ scanner ----
+    QPushButton *BtnSCN = nullptr;        // "STSCN"
+    QPushButton *SpeedButton17 = nullptr; // "RESET"
+    QPushButton *SpeedButton18 = nullptr; // "HITS "
+    bool FMemo4FlashEnabled = true;
+    // One capture of the sound device for VARI, VARI2 and VARI3.
+    std::unique_ptr<kjz::modem::SharedCapture> Captura;
 
     // Creation, show and close.
     void FormCreate();
@@ -207,11 +217,25 @@ public:
     // The contact boxes Edit2 to Edit7 emptied.
     void limpiaContacto();
 
-    // CQ scanner and PSKReporter points.
+    // CQ scanner.
+    void ScannerInit();
     void ScannerStart();
     void ScannerStop();
     void ScannerCopyMode();
+    void ScannerSwitch(bool on);
+    void ScanTimerTimer();
+    void ScannerRxChar(TMMVARI *ASender, int nIndex, const QString &strChar, int wChar);
+    void AddScanHit(const QString &call, int hz, int id);
     void Memo4SetNormalColor();
+    void BtnSCNClick();
+    void SpeedButton17Click();
+    void SpeedButton18Click();
+    void Memo4Click();
+    void Memo4Enter();
+    void Memo4DblClick();
+    // PSKReporter.
+    void CheckBox1Click();
+    void SpeedButton15Click();
     void reporterInicia();
     void reporterPara();
     void enviapskrporter(const QString &de, const QString &para, const QString &modo, const QString &freq,
@@ -248,6 +272,10 @@ private:
     void empiezaContacto(const QString &indicativo);
     void copiaIntercambio(const QString &texto);
     void memoriaMouseUp(int n, const QPoint &pos);
+    void ScannerSetup();
+    void ReporterSetup();
+    void scannerError(int code);
+    void scannerEvent(QObject *watched, QEvent *event);
 
     quint32 m_handle = 0;
     int m_indiceTx = 0;
@@ -263,6 +291,7 @@ private:
     QString m_senal;    // the S/N when the call was taken
     QPointer<QObject> m_busqueda; // the lookup last started for the call box
     int m_memoriaRaton = 0; // memory button last pressed with the right button
+    MmvariScannerModem m_scan2{nullptr}, m_scan3{nullptr};
 };
 
 extern TForm11 *Form11;

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,6 +69,8 @@ void TForm11::buildUi()
     CBMode = new QComboBox(this);
     for (const ModoDigital &m : modosDigitales())
         CBMode->addItem(QString::fromLatin1(m.texto));
+    CBMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CBMode->setMinimumContentsLength(26);
     CBSpeed = new QComboBox(this);
     CBSpeed->setMinimumContentsLength(6);
     WaveView = new QComboBox(this);
@@ -79,13 +80,14 @@ void TForm11::buildUi()
     Label14->setMinimumWidth(50);
     Frecuencia = new QComboBox(this);
     Frecuencia->addItems(itemsPresets());
+    Frecuencia->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Frecuencia->setMinimumContentsLength(16);
     arriba->addWidget(BtnActive);
     arriba->addWidget(btnAFC);
     arriba->addWidget(CBMode);
     arriba->addWidget(CBSpeed);
     arriba->addWidget(Label14);
     arriba->addWidget(WaveView);
-    arriba->addWidget(Frecuencia);
     Button1 = new QPushButton("M1", this);
     Button3 = new QPushButton("M2", this);
     Button4 = new QPushButton("M3", this);
@@ -95,7 +97,6 @@ void TForm11::buildUi()
     for (int n = 1; n <= 6; ++n) {
         botonMemoria(n)->setFixedWidth(58);
         botonMemoria(n)->setAutoDefault(false);
-        arriba->addWidget(botonMemoria(n));
     }
     GroupBox4 = new QGroupBox("PSK RMAP", this);
     auto *rmap = new QHBoxLayout(GroupBox4);
@@ -114,9 +115,9 @@ void TForm11::buildUi()
     auto *medio = new QHBoxLayout;
     auto *vistas = new QVBoxLayout;
     XMMVView1 = new TXMMVView(this);
-    XMMVView1->setFixedHeight(40);
+    XMMVView1->setFixedHeight(30);
     VIEW = new TXMMVView(this);
-    VIEW->setMinimumHeight(140);
+    VIEW->setMinimumHeight(110);
     auto *barras = new QHBoxLayout;
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 1499);
@@ -192,6 +193,9 @@ void TForm11::buildUi()
     control->addWidget(BtnTX);
     control->addWidget(BtnTune);
     control->addStretch();
+    control->addWidget(Frecuencia);
+    for (int n = 1; n <= 6; ++n)
+        control->addWidget(botonMemoria(n));
     layout->addLayout(control);
 
     // Received text beside the contact panel and the hits.
@@ -203,7 +207,8 @@ void TForm11::buildUi()
     textos->addWidget(RichEdit1, 1);
     auto *derecha = new QVBoxLayout;
     GroupBox3 = new QGroupBox("DATOS", this);
-    auto *datos = new QFormLayout(GroupBox3);
+    auto *datos = new QGridLayout(GroupBox3);
+    datos->setVerticalSpacing(2);
     Edit2 = new QLineEdit(GroupBox3);
     Edit3 = new QLineEdit(GroupBox3);
     Edit4 = new QLineEdit(GroupBox3);
@@ -215,12 +220,13 @@ void TForm11::buildUi()
         p.setColor(QPalette::Base, QColor(0xFF, 0xF0, 0xFD)); // $FDF0FF
         e->setPalette(p);
     }
-    datos->addRow("Indicativo:", Edit2);
-    datos->addRow("Operador:", Edit3);
-    datos->addRow("Locator:", Edit4);
-    datos->addRow("Ciudad:", Edit5);
-    datos->addRow("País:", Edit6);
-    datos->addRow("Intercambio:", Edit7);
+    const std::pair<const char *, QLineEdit *> campos[] = {{"Indicativo:", Edit2}, {"Operador:", Edit3},
+                                                           {"Locator:", Edit4},    {"Ciudad:", Edit5},
+                                                           {"País:", Edit6},       {"Intercambio:", Edit7}};
+    for (int i = 0; i < 6; ++i) {
+        datos->addWidget(new QLabel(QString::fromUtf8(campos[i].first), GroupBox3), i % 3, (i / 3) * 2);
+        datos->addWidget(campos[i].second, i % 3, (i / 3) * 2 + 1);
+    }
     auto *botonesQso = new QHBoxLayout;
     SpeedButton3 = new QPushButton("Limpia QSO", GroupBox3);
     SpeedButton8 = new QPushButton("Añadir QSO", GroupBox3);
@@ -231,20 +237,34 @@ void TForm11::buildUi()
     anadir->addWidget(Panel36);
     botonesQso->addWidget(SpeedButton3, 0, Qt::AlignTop);
     botonesQso->addLayout(anadir);
-    datos->addRow(botonesQso);
+    datos->addLayout(botonesQso, 3, 0, 1, 4);
     derecha->addWidget(GroupBox3);
-    derecha->addWidget(new QLabel("HITS", this));
+    auto *hits = new QHBoxLayout;
+    hits->addWidget(new QLabel("HITS", this));
+    hits->addStretch();
+    BtnSCN = new QPushButton("STSCN", this);
+    BtnSCN->setToolTip("Activa/Desactiva SmartScan");
+    BtnSCN->setCheckable(true);
+    SpeedButton17 = new QPushButton("RESET", this);
+    SpeedButton17->setToolTip("Reiniciar SmartScan");
+    SpeedButton18 = new QPushButton("HITS ", this);
+    SpeedButton18->setToolTip("Activar aviso visual SmartScan");
+    SpeedButton18->setCheckable(true);
+    SpeedButton18->setChecked(true);
+    for (QPushButton *b : {BtnSCN, SpeedButton17, SpeedButton18})
+        hits->addWidget(b);
+    derecha->addLayout(hits);
     Memo4 = new QPlainTextEdit(this);
     Memo4->setReadOnly(true);
     derecha->addWidget(Memo4, 1);
     auto *panelDerecho = new QWidget(this);
     panelDerecho->setLayout(derecha);
-    panelDerecho->setFixedWidth(300);
+    panelDerecho->setFixedWidth(400);
     textos->addWidget(panelDerecho);
     layout->addLayout(textos, 3);
 
     RichEdit2 = new QPlainTextEdit(this);
-    RichEdit2->setFixedHeight(80);
+    RichEdit2->setFixedHeight(60);
     RichEdit2->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(RichEdit2);
     Memo3 = new TMemo(this);

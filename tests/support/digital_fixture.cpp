@@ -4,6 +4,7 @@
 #include "core/logbook/log_book_window.h"
 #include "radio/digital/digital_window.h"
 #include "radio/digital/macro_editor_window.h"
+#include "radio/modem/shared_capture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,7 +32,8 @@ void DigitalFixture::TearDown()
 
 void DigitalFixture::openWindow()
 {
-    Form11->VARI->setAudioBackend(air.endpoint());
+    // The window's modems share one capture: the air stands in for the sound card.
+    Form11->Captura->setDevice([this] { return air.endpoint(); });
     Form4->Edit3->setText("EA1ABC");
     Form1->ModosDigitalesClick();
     // The test drives the timers itself.

@@ -13,7 +13,7 @@ class DigitalFixture : public RigPanelFixture
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The window's modem gets its end of the air, then "Modos Digitales".
+    // The window's modems get the air as their sound card, then "Modos Digitales".
     void openWindow();
     // The other station on mode and speed, listening and sending on carrier.
     void tuneOther(int mode, double speed, int carrier = 1000);

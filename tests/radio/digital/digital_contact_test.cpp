@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include "radio/modem/shared_capture.h"
+
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -28,7 +30,7 @@ class DigitalContactTest : public LogBookTest
 protected:
     void openWindow()
     {
-        Form11->VARI->setAudioBackend(air.endpoint());
+        Form11->Captura->setDevice([this] { return air.endpoint(); });
         Form1->ModosDigitalesClick();
     }
     void receive(const QString &text)

@@ -51,14 +51,10 @@ protected:
     }
     int rigTx()
     {
-        int estado = 0;
-        bool listo = false;
-        Form13->OmniRig->Rig1->RequestTx([&](int s, const QString &) {
-            estado = s;
-            listo = true;
-        });
-        QTest::qWaitFor([&] { return listo; }, 5000);
-        return estado;
+        // Shared with the answer, which may come after a timed-out wait.
+        auto estado = std::make_shared<int>(-1);
+        Form13->OmniRig->Rig1->RequestTx([estado](int s, const QString &) { *estado = s; });
+        return QTest::qWaitFor([estado] { return *estado >= 0; }, 5000) ? *estado : 0;
     }
 
     std::shared_ptr<FakeSerialLog> serial;

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "platform/memo.h"
 #include "radio/digital/digital_window.h"
+#include "radio/modem/shared_capture.h"
 #include "radio/digital/indicators.h"
 #include "radio/digital/macro_editor_window.h"
 #include "radio/modem/audio_backend.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -48,6 +50,8 @@ TEST_F(DigitalWindowTest, OpensFromTheMainWindowWithTheModemOn)
     EXPECT_FALSE(Form11->isVisible());
     EXPECT_EQ(Form11->windowTitle(), "Modos digitales");
     EXPECT_EQ(Form11->minimumSize(), QSize(1075, 690));
+    EXPECT_LE(Form11->layout()->minimumSize().width(), 1075) << "everything fits at the smallest";
+    EXPECT_LE(Form11->layout()->minimumSize().height(), 690);
     EXPECT_EQ(Form11->CBMode->count(), 11);
     EXPECT_EQ(Form11->CBSpeed->currentText(), "31.25");
     EXPECT_EQ(Form11->Label9->text(), "--- dB");
@@ -231,15 +235,21 @@ TEST_F(DigitalWindowTest, ANotchFromTheViewMenu)
 
 TEST_F(DigitalWindowTest, NoSoundCardGivesTheErrorLineAndTheSwitchUp)
 {
-    Form11->VARI->setAudioBackend(std::make_unique<NoSoundCard>());
+    Form11->Captura->setDevice([] { return std::make_unique<NoSoundCard>(); });
     Form1->ModosDigitalesClick();
     EXPECT_FALSE(Form11->VARI->bActive());
     EXPECT_FALSE(Form11->BtnActive->isChecked());
     EXPECT_EQ(Form11->BtnActive->text(), "&ON Digi");
-    EXPECT_TRUE(received().startsWith("1  ")) << received().toStdString();
+    // The scanner's two modems tell it once, and the scanner is switched off.
+    const QStringList lines = received().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << received().toStdString();
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.startsWith("1  ")) << line.toStdString();
+    EXPECT_FALSE(Form11->BtnSCN->isChecked());
+    EXPECT_FALSE(Form11->ScanTimer->isActive());
     EXPECT_EQ(Form11->RichEdit2->toPlainText(), "");
     Form11->Timer3Timer();
-    EXPECT_EQ(received().count('\n'), 1) << "nothing more while off";
+    EXPECT_EQ(received().count('\n'), 2) << "nothing more while off";
 }
 
 TEST_F(DigitalWindowTest, ClosingStopsEverythingAndStoresTheBounds)

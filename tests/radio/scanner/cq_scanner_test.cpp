@@ -101,8 +101,9 @@ TEST(CqScanner, SignalToNoiseReading)
 
 TEST(CqScanner, StopsAtTheThresholdOnly)
 {
-    for (auto [reading, stops] : {std::pair{14, true}, std::pair{13, false}}) {
+    for (auto [value, stops] : {std::pair{14, true}, std::pair{13, false}}) {
         ScannerRig rig;
+        const int reading = value;
         rig.vari2.sn = [reading](int hz) { return hz >= 600 && hz <= 620 ? reading : 0; };
         rig.ticksUntil([&] { return rig.vari2.carrier >= 700; }, 200);
         EXPECT_EQ(rig.scanner.Scanner2.State == ssHold, stops) << reading;
