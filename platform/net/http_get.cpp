@@ -14,6 +14,44 @@ namespace {
 // A reply larger than this is no reply these routines expect.
 constexpr qint64 kMaxBody = 16 * 1024 * 1024;
 
+// Connections, TLS sessions and names kept between requests: a run of lookups
+// to one service then costs one TLS handshake instead of one each.
+class ConnectionShare
+{
+public:
+    ConnectionShare() : m_share(curl_share_init())
+    {
+        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, lock);
+        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, unlock);
+        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+
+    CURLSH *handle() const { return m_share; }
+
+private:
+    static void lock(CURL *, curl_lock_data data, curl_lock_access, void *self)
+    {
+        static_cast<ConnectionShare *>(self)->m_locks[data].lock();
+    }
+    static void unlock(CURL *, curl_lock_data data, void *self)
+    {
+        static_cast<ConnectionShare *>(self)->m_locks[data].unlock();
+    }
+
+    CURLSH *m_share;
+    std::mutex m_locks[CURL_LOCK_DATA_LAST];
+};
+
+// Lives as long as the process: workers may still be finishing at exit.
+CURLSH *connectionShare()
+{
+    static auto *share = new ConnectionShare;
+    return share->handle();
+}
+
 HttpReply perform(const HttpGet &request, const QByteArray &extraCertificates)
 {
     HttpReply reply;
@@ -42,6 +80,7 @@ HttpReply perform(const HttpGet &request, const QByteArray &extraCertificates)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     trustExtraCertificates(curl, &extraCertificates);
+    curl_easy_setopt(curl, CURLOPT_SHARE, connectionShare());
     reply.ok = curl_easy_perform(curl) == CURLE_OK;
     if (!reply.ok)
         reply.body.clear();

@@ -100,7 +100,7 @@ private:
             if (end < 0)
                 return;
             const QList<QByteArray> lines = buffer->left(end).split('\n');
-            buffer->clear();
+            buffer->remove(0, end + 4);
             HttpsStandIn::Request r;
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
             const QByteArray target = first.value(1);
@@ -119,9 +119,9 @@ private:
             QTimer::singleShot(reply.delayMs, s, [s, reply] {
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: "
                                  + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-                                 + "\r\nConnection: close\r\n\r\n" + reply.body;
+                                 + "\r\n\r\n" + reply.body;
+                // Kept open for the next request, as the real services do.
                 s->write(out);
-                s->disconnectFromHost();
             });
         });
     }
