@@ -11,7 +11,7 @@
 #include "support/digital_fixture.h"
 #include "support/ipfix_collector.h"
 #include "support/qstring_print.h"
-#include "support/url_catcher.h"
+#include "support/url_recorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -363,10 +363,10 @@ TEST_F(ReporterWindowTest, ServerThatDoesNotResolveIsToldAndTheBoxStays)
 
 TEST_F(ReporterWindowTest, AbrirOpensTheMap)
 {
-    UrlCatcher catcher("https");
+    UrlRecorder recorder("https");
     open();
     QTest::mouseClick(Form11->SpeedButton15, Qt::LeftButton);
-    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl("https://pskreporter.info/pskmap.html")});
+    EXPECT_EQ(recorder.opened(), QStringList{"https://pskreporter.info/pskmap.html"});
 }
 
 } // namespace
