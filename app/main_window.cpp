@@ -11,6 +11,7 @@
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/tray_icon.h"
+#include "radio/cluster/cluster_window.h"
 #include "radio/digital/digital_window.h"
 #include "radio/rig/rig_panel.h"
 
@@ -214,6 +215,10 @@ bool TForm1::FormCloseQuery()
     if (Form13 && Form13->isVisible()) {
         grabakey(ini, "CatLeft", QString::number(Form13->x()));
         grabakey(ini, "CatTop", QString::number(Form13->y()));
+    }
+    if (Form33 && Form33->isVisible()) {
+        grabakey(ini, "SpotLeft", QString::number(Form33->x()));
+        grabakey(ini, "SpotTop", QString::number(Form33->y()));
     }
     if (Form11 && Form11->isVisible()) {
         grabakey(ini, "DigiHeight", QString::number(Form11->height()));

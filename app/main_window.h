@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -34,8 +35,10 @@ class UdpInput;
 class UdpOutput;
 class LanServer;
 class LanClient;
+struct LanAccount;
 class FtpServer;
 class GridModel;
+struct RowIdentity;
 
 // Path of the open log book's grid file; empty until a log book is opened.
 extern QString rutagrd;
@@ -118,6 +121,7 @@ public:
     QAction *AbrirEtiquetado1 = nullptr;
     QAction *DXSpiderCluster1 = nullptr;
     QAction *LocatorCalculator1 = nullptr;
+    QAction *DescargaMasivadeQRZ1 = nullptr; // "Descarga Masiva de QRZ", hidden and disabled
     QAction *ElKJZ1 = nullptr;
     QAction *Acercade1 = nullptr;
     // Options menu of the entry panel ("۸ - Adicional").
@@ -231,6 +235,13 @@ signals:
     void editarQSO(int row);
 public:
 
+    // ---- callbooks (exchange/callbooks/) ----
+    // "Descarga Masiva de DB" and "Descarga Masiva de QRZ".
+    void DescargaMasivadeQRZ1Click();
+    // The entry panel's "QRZ": the call's page at QRZ.com, or at MyeQSL on 11M.
+    void SpeedButton10Click();
+    QPlainTextEdit *MemoQRZ = nullptr; // hidden: what "Descargar Info" asked and got
+
     // ---- QSO entry panel (core/) ----
     QFrame *Panel3 = nullptr;
     QLineEdit *Edit1 = nullptr;   // call
@@ -246,6 +257,7 @@ public:
     QCheckBox *CheckBox1 = nullptr; // "En Tiempo Real"
     QCheckBox *CheckBox2 = nullptr; // Enter in the call box adds
     QPushButton *SpeedButton1 = nullptr; // "&Añadir QSO"
+    QToolButton *SpeedButton10 = nullptr; // "QRZ", beside the call box
     QLabel *Label39 = nullptr;      // "QSO Añadido"
     QTimer *Timer1 = nullptr;       // UTC clock, 300 ms
     QTimer *Timer2 = nullptr;       // hides Label39 after 5 s
@@ -391,9 +403,15 @@ public:
     int SocketOrigen = 0;                 // on the master, the slave a message came from
     int esclavosRecordados = 0;
     std::shared_ptr<std::atomic_bool> m_descargaCancelada; // set while the slave downloads
+    int m_pasoLan = 0; // each sharing click drops a start still reading the LAN account
     void Master1Click();
     void Esclavo1Click();
     void Desactivado1Click();
+    // The steps of becoming master and slave that need the LAN account.
+    void arrancaMaster(const LanAccount &cuenta);
+    void descargaYConecta(const LanAccount &cuenta);
+    // Slave mode ended before its connection: sharing off.
+    void apagaEsclavo();
     void ServerSocket1ClientConnect(int id, const QString &direccion);
     void ServerSocket1ClientDisconnect(int id, const QString &direccion);
     void ServerSocket1ClientError(int id, const QString &direccion, int codigo);
@@ -442,6 +460,24 @@ public:
     // Wire the label items and "Imprimir &Log" (after the menus and tool bar exist).
     void connectLabelMenus();
     void connectListingMenu();
+    // "Confirmar/PrintQSL" and the popup's "Confirmar/Imprimir QSL": the card designer; "&Correo": the mail settings.
+    void ConfirmarPrintQSL1Click();
+    void Correo1Click();
+    void connectQslMenus();
+
+    // ---- eQSL upload and club-server backups (exchange/eqsl/, exchange/backup/) ----
+    // One QSO to eQSL; with no eQSL user it asks for the account unless the automatic upload is on.
+    void SubirEqslFila(const RowIdentity &id, int row, const QString &comentario);
+    void EnviarleeQSL1Proc();
+    void EnviareQSL1Click();
+    void StatusBar1DblClick();
+    void N10Click(); // "Guardar Copia de Seguridad en Servidor KJZ"
+    void DescargarcopiadeSeguridaddelServidordelKJZ1Click();
+    void CrearCopiadeSeguridaddetodo1Click();
+    void RecuperarCopiadeSeguridad1Click();
+    // Wire the eQSL and backup items (after every window exists).
+    void connectEqsl();
+    void connectBackups();
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -62,6 +63,7 @@ void TForm1::buildUi()
     connectLogGrid();
     connectLabelMenus();
     connectListingMenu();
+    connectQslMenus();
 
     // The options menu sits in the entry panel and is locked with it until a log book is open.
     auto *adicional = new QPushButton(QString::fromUtf8("۸ - Adicional"), Panel3);
@@ -94,6 +96,8 @@ void TForm1::buildUi()
     for (const auto &[panel, texto] : textos)
         StatusBar1->FitPanel(panel, QString::fromUtf8(texto));
     setStatusBar(StatusBar1);
+    MemoQRZ = new QPlainTextEdit(this);
+    MemoQRZ->hide();
     TTrayIcon::setFallback([this](const QString &title, const QString &text) {
         StatusBar1->showMessage(title + " - " + text, 5000);
     });
@@ -186,6 +190,11 @@ void TForm1::buildMenus()
     GeneraretiquetasdeQSL1->setVisible(false);
     DXSpiderCluster1 = item(Herramientas1, "DX Spider CLúster");
     LocatorCalculator1 = item(Herramientas1, "Locator Calculator");
+    DescargaMasivadeQRZ1 = item(Herramientas1, "Descarga Masiva de QRZ");
+    DescargaMasivadeQRZ1->setVisible(false);
+    DescargaMasivadeQRZ1->setEnabled(false);
+    for (QAction *a : {DescargaMasivadeDB1, DescargaMasivadeQRZ1})
+        onEvent(a, &QAction::triggered, this, [this] { DescargaMasivadeQRZ1Click(); });
 
     QMenu *ayuda = bar->addMenu("&Ayuda");
     ElKJZ1 = item(ayuda, "El KJZ");

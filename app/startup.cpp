@@ -2,6 +2,7 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
+#include "app/open_window.h"
 #include "app/splash_window.h"
 #include "core/grid/calls_window.h"
 #include "core/geo/cb_statistics_window.h"
@@ -14,14 +15,24 @@
 #include "core/qso/qso_edit_window.h"
 #include "core/geo/station_window.h"
 #include "core/grid/visible_columns_window.h"
+#include "radio/cluster/cluster_window.h"
+#include "radio/promotion/promotion_panel.h"
+#include "radio/promotion/promotion_screen.h"
 #include "radio/digital/digital_window.h"
 #include "radio/digital/macro_editor_window.h"
 #include "radio/digital/memory_dialog.h"
 #include "radio/rig/ptt_choice_window.h"
 #include "radio/rig/rig_panel.h"
+#include "exchange/callbooks/bulk_lookup_window.h"
 #include "exchange/callbooks/call_pages.h"
 #include "exchange/callbooks/callbook_sessions.h"
 #include "exchange/callbooks/connecting_window.h"
+#include "exchange/callbooks/external_services_window.h"
+#include "exchange/backup/cloud_backup_window.h"
+#include "exchange/backup/club_login_window.h"
+#include "exchange/eqsl/eqsl_account_window.h"
+#include "exchange/eqsl/eqsl_card_window.h"
+#include "exchange/eqsl/eqsl_panel_window.h"
 #include "exchange/callbooks/contact_boxes_lookup.h"
 #include "exchange/callbooks/row_lookups.h"
 #include "core/geo/station_geography.h"
@@ -38,6 +49,10 @@
 #include "printing/labels/label_queue_window.h"
 #include "printing/labels/label_sheet_window.h"
 #include "printing/listing/print_log_window.h"
+#include "printing/qsl/mail_settings_window.h"
+#include "printing/qsl/qsl_designer_window.h"
+#include "printing/qsl/qsl_info_window.h"
+#include "printing/qsl/qsl_preview_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +112,7 @@ void installCallbookSessions()
             lookUpContactBoxes(Form5->Edit1->text(),
                                {Form5->Edit5, Form5->Edit6, Form5->Edit7, Form5->Edit8, Form5->Edit9, Form5->Edit10,
                                 Form5->Edit11, Form5->Edit12},
-                               Callbooks, Form5);
+                               Callbooks, Form5, Form1->MemoQRZ);
     };
     const auto openPage = [](CallPage page) {
         const int row = Form1->StringGrid1->Row();
@@ -134,9 +149,15 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
 
     installQtTranslation();
     g_windows.push_back(new TForm1);
+    create<TForm47>();
     create<TForm48>();
     create<TForm49>();
+    create<TForm52>();
     create<TForm54>();
+    create<TForm42>();
+    create<TForm55>();
+    create<TForm44>();
+    create<TForm45>();
     create<TForm43>();
     installCallbookSessions();
     new TForm36;
@@ -155,6 +176,8 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm6>();
     progress(30, false);
     phase("Cargando DX CLúster");
+    create<TForm7>();
+    create<TForm8>();
     create<TForm9>();
     create<TForm10>();
     create<TForm11>();
@@ -169,17 +192,26 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm16>();
     create<TForm18>();
     create<TForm19>();
+    create<TForm21>();
+    create<TForm22>();
     progress(60, false);
     phase("Cargando Configuraciones");
+    create<TForm24>();
+    create<TForm25>();
+    create<TForm26>();
+    create<TForm27>();
     create<TForm28>();
     progress(75, true);
     create<TForm29>();
     phase("Cargando Gestores de QSL´s");
+    create<TForm33>();
     create<TForm34>();
     progress(90, true);
     create<TForm35>();
     create<TForm37>();
     create<TForm50>();
+    Form1->connectEqsl();
+    Form1->connectBackups();
     phase("Cargando Gestores de Servicios Externos");
     progress(100, true);
 }

@@ -1,6 +1,8 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -168,6 +170,36 @@ bool printerSetup(QPrinter *printer)
 QString chooseFolder(const QString &title, const QString &folder)
 {
     return fileDialog(Kind::Folder, title, QString(), QString(), folder);
+}
+
+QColor chooseColour(const QColor &initial)
+{
+    if (responder()) {
+        Request r{Kind::Colour, QString(), QString(), {}, {}, initial.name(), nullptr};
+        const Reply reply = responder()(r);
+        return reply.code == Ok && !reply.path.isEmpty() ? QColor(reply.path) : QColor();
+    }
+    return QColorDialog::getColor(initial, parentWindow());
+}
+
+bool chooseFont(QFont &font)
+{
+    if (responder()) {
+        Request r{Kind::Font, QString(), QString(), {}, {}, font.toString(), nullptr};
+        const Reply reply = responder()(r);
+        if (reply.code != Ok || reply.path.isEmpty())
+            return false;
+        QFont chosen;
+        if (!chosen.fromString(reply.path))
+            return false;
+        font = chosen;
+        return true;
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parentWindow());
+    if (ok)
+        font = chosen;
+    return ok;
 }
 
 QString inputText(const QString &title, const QString &prompt, const QString &defaultText)

@@ -5,13 +5,15 @@
 class QWidget;
 class QDialog;
 class QPrinter;
+class QColor;
+class QFont;
 
 // Every message, question, file dialog and modal show of the program goes
 // through here, so tests can answer them without a dialog ever blocking.
 namespace Dialogs {
 
 enum class Kind { Message, Information, Warning, Error, Question, OpenFile, SaveFile, Folder, Modal, Input,
-                  WarningQuestion, OpenPicture, Printer };
+                  WarningQuestion, OpenPicture, Printer, Colour, Font };
 enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 struct Request
@@ -28,7 +30,8 @@ struct Request
 
 // A responder answers a request instead of the user: an Answer for messages and
 // questions, a path (empty = cancelled) for file dialogs, the typed text for input
-// boxes, a dialog result for modal shows.
+// boxes, a dialog result for modal shows, a colour name ("#rrggbb") or a font
+// description (QFont::toString) in path for the colour and font dialogs.
 struct Reply
 {
     int code = 0;
@@ -55,6 +58,10 @@ QString openPicture(const QString &title, const QString &filter);
 // Printer setup dialog; true when confirmed (the printer then holds the choice).
 bool printerSetup(QPrinter *printer);
 QString chooseFolder(const QString &title, const QString &folder = QString());
+// Colour dialog: the chosen colour, or an invalid one when cancelled.
+QColor chooseColour(const QColor &initial);
+// Font dialog: true and the chosen font in font when confirmed.
+bool chooseFont(QFont &font);
 // Input box: the typed text, or the empty text when cancelled.
 QString inputText(const QString &title, const QString &prompt, const QString &defaultText = QString());
 // Shows the window modally and returns its result (QDialog::Accepted/Rejected,

@@ -8,6 +8,13 @@ IniFile::IniFile(const QString &path, const QString &section)
 {
     if (QFileInfo::exists(path))
         m_readable = readLines(path, m_lines);
+    m_onDisk = m_lines;
+    findSection();
+}
+
+void IniFile::findSection()
+{
+    m_sectionStart = -1;
     for (int i = 0; i < m_lines.size(); ++i) {
         const QString t = m_lines[i].trimmed();
         if (!t.startsWith('['))
@@ -20,6 +27,16 @@ IniFile::IniFile(const QString &path, const QString &section)
             m_sectionStart = i;
     }
     m_sectionEnd = int(m_lines.size());
+}
+
+void IniFile::refresh()
+{
+    QStringList now;
+    if (!m_readable || !QFileInfo::exists(m_path) || !readLines(m_path, now) || now == m_onDisk)
+        return;
+    m_lines = now;
+    m_onDisk = now;
+    findSection();
 }
 
 int IniFile::findKey(const QString &key) const
@@ -54,6 +71,7 @@ bool IniFile::setValue(const QString &key, const QString &value)
     // Writing what could not be read would replace every other setting.
     if (!m_readable)
         return false;
+    refresh();
     const QString line = key + '=' + value;
     const int i = findKey(key);
     if (i >= 0) {
@@ -76,6 +94,7 @@ bool IniFile::remove(const QString &key)
 {
     if (!m_readable)
         return false;
+    refresh();
     const int i = findKey(key);
     if (i < 0)
         return true;
@@ -86,5 +105,8 @@ bool IniFile::remove(const QString &key)
 
 bool IniFile::save()
 {
-    return writeLines(m_path, m_lines);
+    if (!writeLines(m_path, m_lines))
+        return false;
+    m_onDisk = m_lines;
+    return true;
 }

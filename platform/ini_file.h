@@ -24,11 +24,16 @@ public:
 
 private:
     int findKey(const QString &key) const;
+    void findSection();
+    // Another writer (the move of a password into the keyring) may have changed
+    // the file since it was read: a change then goes onto what the file holds now.
+    void refresh();
     bool save();
 
     QString m_path;
     QString m_section;
     QStringList m_lines;
+    QStringList m_onDisk; // the file as last read or written
     int m_sectionStart = -1; // line of the section header, -1 when absent
     int m_sectionEnd = 0;    // first line after the section
     bool m_readable = true;

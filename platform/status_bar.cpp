@@ -36,3 +36,9 @@ void TStatusBar::FitPanel(int index, const QString &text)
     TFixedLabel *label = m_panels[index];
     label->setFixedWidth(qMax(label->minimumWidth(), label->widthFor(text)));
 }
+
+void TStatusBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QStatusBar::mouseDoubleClickEvent(event);
+    emit DblClick();
+}

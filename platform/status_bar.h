@@ -18,6 +18,12 @@ public:
     // Widens the panel, when needed, so that this text shows whole in it.
     void FitPanel(int index, const QString &text);
 
+signals:
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
     QList<TFixedLabel *> m_panels;
 };

@@ -38,6 +38,13 @@ TTrayIcon::TTrayIcon(QObject *parent)
         if (picture.isNull())
             picture = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
         m_icon->setIcon(picture);
+        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                emit Click();
+            else if (reason == QSystemTrayIcon::DoubleClick)
+                emit DblClick();
+        });
+        connect(m_icon, &QSystemTrayIcon::messageClicked, this, &TTrayIcon::BalloonClick);
     }
 }
 
@@ -50,8 +57,11 @@ void TTrayIcon::SetVisible(bool visible)
 
 void TTrayIcon::ShowBalloonHint()
 {
+    // Notices break their lines with CR.
+    QString hint = BalloonHint;
+    hint.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (m_icon && m_icon->isVisible())
-        m_icon->showMessage(BalloonTitle, BalloonHint, messageIcon(BalloonFlags), BalloonTimeout);
+        m_icon->showMessage(BalloonTitle, hint, messageIcon(BalloonFlags), BalloonTimeout);
     else if (fallback())
         fallback()(BalloonTitle, BalloonHint);
 }

@@ -23,6 +23,11 @@ public:
 
     static void setFallback(std::function<void(const QString &title, const QString &text)> fallback);
 
+signals:
+    void Click();
+    void DblClick();
+    void BalloonClick();
+
 private:
     QSystemTrayIcon *m_icon = nullptr;
     bool m_visible = false;

@@ -4,9 +4,13 @@
 #include "core/logbook/log_book_file.h"
 #include "core/logbook/log_book_window.h"
 #include "core/qso/qso_outlets.h"
+#include "exchange/backup/club_login_window.h"
+#include "exchange/backup/club_server.h"
+#include "exchange/callbooks/external_services_window.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/memo.h"
+#include "platform/status_bar.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
@@ -174,7 +178,17 @@ void TForm19::SpeedButton2Click()
 
 void TForm19::Button2Click()
 {
-    // Club-server login, then the backup download: arrives with the club-server backups.
+    clubLogin(Form21->Edit1->text(), Form21->Edit2->text(), this, [](const QString &reply) {
+        Form21->ponRespuesta(reply);
+        if (!clubLoginAccepted(reply))
+            return;
+        // This login connects as one through the login window does.
+        Form1->conexion_kjz = 1;
+        Form21->Memo1->SetLines({QStringLiteral("CONECTADO")});
+        Form1->StatusBar1->SetPanel(0, "Conectado al KJZ");
+        Form42->FormCloseQuery();
+        Form1->DescargarCopiaServidor1->trigger();
+    });
 }
 
 void TForm19::Button3Click()

@@ -42,7 +42,7 @@ void TForm1::buildScorePanel()
     Label68->hide();
 
     // The log book's own labels in the entry panel.
-    auto *grid = qobject_cast<QGridLayout *>(Edit1->parentWidget()->layout());
+    auto *grid = qobject_cast<QGridLayout *>(Edit2->parentWidget()->layout());
     // They take the width of the boxes above them, so a long name moves nothing.
     Label40 = new TFixedLabel("--", Panel3);
     Label49 = new TFixedLabel("--", Panel3);

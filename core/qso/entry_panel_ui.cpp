@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,8 +136,19 @@ void TForm1::buildEntryPanel()
     bold.setBold(true);
     SpeedButton1->setFont(bold);
 
+    auto *llamada = new QWidget(entry);
+    auto *conBoton = new QHBoxLayout(llamada);
+    conBoton->setContentsMargins(0, 0, 0, 0);
+    conBoton->setSpacing(0);
+    conBoton->addWidget(Edit1);
+    // As narrow as its caption: the panel already fills the smallest window.
+    SpeedButton10 = new QToolButton(llamada);
+    SpeedButton10->setText("QRZ");
+    SpeedButton10->setFixedWidth(SpeedButton10->fontMetrics().horizontalAdvance("QRZ") + 5);
+    conBoton->addWidget(SpeedButton10);
+
     const QList<QPair<QString, QWidget *>> fields = {
-        {"Distintivo", Edit1}, {"RST Rec.", Edit2},  {"RST Env.", Edit3}, {"Banda", ComboBox1},
+        {"Distintivo", llamada}, {"RST Rec.", Edit2},  {"RST Env.", Edit3}, {"Banda", ComboBox1},
         {"Frecuencia", Edit4}, {"Modo", ComboBox2}, {"Operador", ComboBox3}, {"Inter.", Edit5}};
     for (int i = 0; i < fields.size(); ++i) {
         layout->addWidget(new QLabel(fields[i].first, entry), 0, i + 1);
@@ -203,6 +215,7 @@ void TForm1::connectEntryPanel()
 {
     onEvent(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     onEvent(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    onEvent(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
     onFocus(Edit1, QEvent::FocusIn, [this] { Edit1Enter(); });
     for (QLineEdit *e : {Edit2, Edit3, Edit5})
         onEvent(e, &QLineEdit::textChanged, this, [e] { e->setPalette(QPalette()); });

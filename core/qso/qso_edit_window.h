@@ -51,6 +51,7 @@ public:
 
     QPushButton *SpeedButton1 = nullptr; // "&Cancelar"
     QPushButton *SpeedButton2 = nullptr; // "&Guardar"
+    QPushButton *SpeedButton3 = nullptr; // "QRZ": only disabled by the callbook login
     QPushButton *SpeedButton4 = nullptr; // "Descargar Info"
     QPushButton *SpeedButton6 = nullptr; // "&Añadir Referencia"
     QPushButton *SpeedButton7 = nullptr; // "+Diploma"

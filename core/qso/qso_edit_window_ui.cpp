@@ -105,6 +105,9 @@ void TForm5::buildUi()
     fd->addRow("Locator", Edit10);
     fd->addRow("Email", Edit11);
     fd->addRow("QSL Via", Edit12);
+    SpeedButton3 = new QPushButton("QRZ", datos);
+    SpeedButton3->setAutoDefault(false);
+    fd->addRow(SpeedButton3);
     SpeedButton4 = new QPushButton("Descargar Info", datos);
     fd->addRow(SpeedButton4);
     PageControl1->addTab(datos, "Datos de contacto");

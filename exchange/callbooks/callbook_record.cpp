@@ -54,6 +54,14 @@ CallbookValues callbookValues(Callbook service, const QByteArray &reply)
     return v;
 }
 
+QStringList callbookTexts(const QByteArray &reply, const QStringList &tags)
+{
+    QStringList texts = xmlElementTexts(reply, tags);
+    for (QString &t : texts)
+        t = cleaned(t);
+    return texts;
+}
+
 QString callbookError(const QByteArray &reply)
 {
     const QStringList t = xmlElementTexts(reply, {"error", "Error"});

@@ -15,6 +15,8 @@ using CallbookValues = std::array<QString, kCallbookColumns>;
 enum class Callbook { Qrz, HamQth };
 
 CallbookValues callbookValues(Callbook service, const QByteArray &reply);
+// The texts of the first elements with these tags, cleaned and upper-cased as cells are.
+QStringList callbookTexts(const QByteArray &reply, const QStringList &tags);
 // The error text of a reply, empty when it has none.
 QString callbookError(const QByteArray &reply);
 // The error a fresh login mends.

@@ -59,6 +59,16 @@ bool CallbookSessions::qrzConnected() const
     return m_c.panels->Panel(2) == m_qrz.connected;
 }
 
+bool CallbookSessions::hamQthWanted() const
+{
+    return m_c.hamQth->isChecked();
+}
+
+bool CallbookSessions::qrzWanted() const
+{
+    return m_c.qrz->isChecked();
+}
+
 // One login of a ticked option from the menu or at start; a failure unticks it.
 void CallbookSessions::login(Service &s, bool fromStart, std::function<void()> then)
 {
@@ -167,6 +177,7 @@ void CallbookSessions::renewQrz(std::function<void(const QString &)> done)
 void CallbookSessions::Timer5Timer()
 {
     Timer5.stop();
+    m_renewing = true;
     const bool wantHamQth = m_hamQth.item->isChecked();
     const bool wantQrz = m_qrz.item->isChecked();
     const auto run = [this, wantHamQth, wantQrz](const CallbookAccount &account) {
@@ -219,6 +230,14 @@ void CallbookSessions::Timer5Timer()
 
 void CallbookSessions::ReconexionTerminada()
 {
+    m_renewing = false;
     emit renewed();
     Timer5.start();
+}
+
+void CallbookSessions::restartRenewals()
+{
+    Timer5.stop();
+    if (!m_renewing)
+        Timer5.start();
 }

@@ -37,12 +37,18 @@ public:
     static bool usable(const QString &key) { return key.size() >= 6; }
     bool hamQthConnected() const;
     bool qrzConnected() const;
+    // The options "Datos de &HamQTH" and "Datos de &QRZ.com" are ticked.
+    bool hamQthWanted() const;
+    bool qrzWanted() const;
 
     // The logins of the start, HamQTH first; also starts the renewals.
     void startupLogin();
     // A new login to one service, for lookups whose key was refused. done gets the new key.
     void renewHamQth(std::function<void(const QString &)> done);
     void renewQrz(std::function<void(const QString &)> done);
+
+    // The next renewal run comes a full pause from now, or after the run under way.
+    void restartRenewals();
 
     QTimer Timer5;
 
@@ -74,6 +80,7 @@ private:
     Service m_hamQth;
     Service m_qrz;
     int m_loginsShowingWait = 0;
+    bool m_renewing = false;
 };
 
 // The program's sessions, made with the main window.

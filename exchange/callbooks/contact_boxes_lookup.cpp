@@ -4,11 +4,20 @@
 #include "platform/net/network_routines.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-void lookUpContactBoxes(const QString &call, const ContactBoxes &boxes, CallbookSessions *sessions, QWidget *window)
+QString withoutSessionKeys(const QByteArray &reply)
+{
+    static const QRegularExpression keys(QStringLiteral("(<(?:[\\w.-]+:)?(?:Key|session_id)(?:\\s[^>]*)?>)[^<]*"));
+    return QString::fromUtf8(reply).replace(keys, QStringLiteral("\\1"));
+}
+
+void lookUpContactBoxes(const QString &call, const ContactBoxes &boxes, CallbookSessions *sessions, QWidget *window,
+                        QPlainTextEdit *memo)
 {
     if (!hayinternet())
         return;
@@ -38,14 +47,26 @@ void lookUpContactBoxes(const QString &call, const ContactBoxes &boxes, Callbook
                 boxes[i]->setText(value);
         }
     };
+    const QPointer<QPlainTextEdit> log(memo);
+    if (log)
+        log->clear();
     const auto ask = [&](Callbook service, CallbookValues State::*values) {
-        lookUpCall(service, call, sessions, true, window, [state, service, values, finish](const QByteArray &reply) {
-            if (hasCallRecord(service, reply)) {
-                (*state).*values = callbookValues(service, reply);
-                state->answered = true;
-            }
-            finish();
-        });
+        const bool hamQthLines = service == Callbook::HamQth;
+        if (log && hamQthLines)
+            log->appendPlainText(QStringLiteral("CONECTANDO HAMQTH"));
+        lookUpCall(service, call, sessions, true, window,
+                   [state, service, values, finish, log, hamQthLines](const QByteArray &reply) {
+                       if (log && !reply.isEmpty())
+                           log->appendPlainText(withoutSessionKeys(reply));
+                       if (log && hamQthLines)
+                           log->appendPlainText(reply.isEmpty() ? QStringLiteral("NO SE HA CONECTADO A HAMQTH")
+                                                                : QStringLiteral("SE TERMINO DE PROCESAR HAMQTH"));
+                       if (hasCallRecord(service, reply)) {
+                           (*state).*values = callbookValues(service, reply);
+                           state->answered = true;
+                       }
+                       finish();
+                   });
     };
     if (qrz)
         ask(Callbook::Qrz, &State::qrz);

@@ -4,6 +4,7 @@
 
 class CallbookSessions;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // The edit window's contact boxes in the order of log columns 19 to 26: name,
@@ -14,4 +15,9 @@ using ContactBoxes = std::array<QLineEdit *, 8>;
 // waiting. A box takes QRZ.com's value, else HamQTH's, and keeps its own when
 // no reply that describes the call gives one; a box the operator changed
 // meanwhile is left alone, and replies arriving once the window is closed are dropped.
-void lookUpContactBoxes(const QString &call, const ContactBoxes &boxes, CallbookSessions *sessions, QWidget *window);
+// The memo, when given, gets the replies (without their keys) and HamQTH's progress lines.
+void lookUpContactBoxes(const QString &call, const ContactBoxes &boxes, CallbookSessions *sessions, QWidget *window,
+                        QPlainTextEdit *memo = nullptr);
+
+// The reply with the text of its session elements removed.
+QString withoutSessionKeys(const QByteArray &reply);

@@ -17,25 +17,34 @@ bool RowLookups::inRange(int row) const
     return row >= 1 && row < m_t.grid->RowCount();
 }
 
-void RowLookups::writeBack(const RowIdentity &id, int row, Callbook service, const QByteArray &reply,
+QString writeCallbookReply(GridModel &grid, const RowIdentity &id, int row, Callbook service, const QByteArray &reply,
                            const FillRule &rule)
 {
-    const int r = findRow(*m_t.grid, id, row);
+    const int r = findRow(grid, id, row);
     if (r < 1)
-        return;
+        return QString();
     QStringList cells;
     for (int c = 0; c < kCallbookColumns; ++c)
-        cells << m_t.grid->Cells(kFirstCallbookColumn + c, r);
+        cells << grid.Cells(kFirstCallbookColumn + c, r);
     CallbookValues values = callbookValues(service, reply);
     // Every value of a log row is upper case.
     values[kCallbookColumns - 1] = values[kCallbookColumns - 1].toUpper();
     const QStringList now = filledCells(cells, values, rule);
     for (int c = 0; c < kCallbookColumns; ++c)
         if (now[c] != cells[c])
-            m_t.grid->SetCells(kFirstCallbookColumn + c, r, now[c]);
+            grid.SetCells(kFirstCallbookColumn + c, r, now[c]);
     const int locator = kLocatorColumn - kFirstCallbookColumn;
-    if (service == Callbook::HamQth && now[locator] != cells[locator] && !now[locator].isEmpty() && m_t.locatorWritten)
-        m_t.locatorWritten(now[locator]);
+    if (service == Callbook::HamQth && now[locator] != cells[locator])
+        return now[locator];
+    return QString();
+}
+
+void RowLookups::writeBack(const RowIdentity &id, int row, Callbook service, const QByteArray &reply,
+                           const FillRule &rule)
+{
+    const QString locator = writeCallbookReply(*m_t.grid, id, row, service, reply, rule);
+    if (!locator.isEmpty() && m_t.locatorWritten)
+        m_t.locatorWritten(locator);
 }
 
 void RowLookups::automatic(const RowIdentity &id, int row)

@@ -19,6 +19,12 @@ struct LookupTargets
     std::function<void(const QString &locator)> locatorWritten;
 };
 
+// Writes a reply into the QSO's row by the rule, found again by identity
+// (`row` is where it was); nothing when it is gone. The HamQTH locator it
+// wrote, else empty.
+QString writeCallbookReply(GridModel &grid, const RowIdentity &id, int row, Callbook service, const QByteArray &reply,
+                           const FillRule &rule);
+
 // Fills columns 19 to 26 of log rows from the callbooks. Every write-back
 // finds its QSO again by identity and writes nothing when it is gone.
 class RowLookups : public QObject

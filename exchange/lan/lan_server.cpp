@@ -86,27 +86,40 @@ void LanServer::drop(int id, bool report)
     const QString addr = it->address;
     m_connections.erase(it);
     s->disconnect(this);
-    s->abort();
-    s->deleteLater();
-    if (report && m_events.disconnected)
-        m_events.disconnected(id, addr);
+    if (report) {
+        s->abort();
+        s->deleteLater();
+        if (m_events.disconnected)
+            m_events.disconnected(id, addr);
+        return;
+    }
+    // Closed by this station: what it wrote last (the DESCONECTAR of a master
+    // that opens another log book) still goes out before the connection ends.
+    connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+    s->disconnectFromHost();
+    if (s->state() == QAbstractSocket::UnconnectedState)
+        s->deleteLater();
 }
 
 void LanServer::read(int id)
 {
-    auto it = m_connections.find(id);
-    if (it == m_connections.end())
-        return;
-    it->framer.append(decodeCp1252(it->socket->readAll()));
-    QStringList messages;
-    while (const auto m = it->framer.next())
-        messages << *m;
-    const QString addr = it->address;
-    if (it->framer.pending() > kMaxPending)
-        drop(id, true);
-    for (const QString &m : messages)
-        if (m_events.message)
-            m_events.message(id, addr, m);
+    // Text that arrives while the messages are carried out (they let events run)
+    // raises no second readyRead: read on until none is left.
+    for (;;) {
+        auto it = m_connections.find(id);
+        if (it == m_connections.end() || it->socket->bytesAvailable() <= 0)
+            return;
+        it->framer.append(decodeCp1252(it->socket->readAll()));
+        QStringList messages;
+        while (const auto m = it->framer.next())
+            messages << *m;
+        const QString addr = it->address;
+        if (it->framer.pending() > kMaxPending)
+            drop(id, true);
+        for (const QString &m : messages)
+            if (m_events.message)
+                m_events.message(id, addr, m);
+    }
 }
 
 void LanServer::sendToAll(const QByteArray &bytes, int except)

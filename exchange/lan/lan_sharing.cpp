@@ -78,6 +78,7 @@ void TForm1::connectLan()
     onEvent(Esclavo1, &QAction::triggered, this, [this] { Esclavo1Click(); });
     onEvent(Desactivado1, &QAction::triggered, this, [this] { Desactivado1Click(); });
     onEvent(this, &TForm1::closingConfirmed, this, [this] {
+        ++m_pasoLan;
         ServerSocket1->close();
         ClientSocket1->close();
         IdFTPServer2->stop();
@@ -114,6 +115,8 @@ void TForm1::habilitaMenusEsclavo(bool habilitar)
 
 void TForm1::Master1Click()
 {
+    ++m_pasoLan;
+    StringGrid1->unsetCursor();
     if (!Master1->isChecked()) {
         IdFTPServer2->stop();
         ServerSocket1->close();
@@ -126,11 +129,20 @@ void TForm1::Master1Click()
     }
     m_esclavosAdmitidos.clear();
     ClientSocket1->close();
+    // Nothing starts until the password is read; another click meanwhile drops the start.
+    const int paso = m_pasoLan;
+    readLanAccount(this, [this, paso](const LanAccount &cuenta) {
+        if (paso == m_pasoLan && Master1->isChecked())
+            arrancaMaster(cuenta);
+    });
+}
+
+void TForm1::arrancaMaster(const LanAccount &cuenta)
+{
     const QString ini = programPath("config.ini");
     const QString escucha = leekey(ini, kLanListenAddressKey).trimmed();
     const QHostAddress direccion = escucha.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(escucha);
     FtpServer::Setup ftp;
-    const LanAccount cuenta = lanAccount(leekey(ini, kLanUserKey), leekey(ini, kLanPassKey));
     ftp.user = cuenta.user;
     ftp.password = cuenta.password;
     const QString logs = logbook::logsFolder();
@@ -166,11 +178,13 @@ void TForm1::Master1Click()
 
 void TForm1::Esclavo1Click()
 {
+    ++m_pasoLan;
     if (!Esclavo1->isChecked()) {
         IdFTPServer2->stop();
         ClientSocket1->close();
         ServerSocket1->close();
         menuApagado(this);
+        StringGrid1->unsetCursor();
         StatusBar1->SetPanel(7, QString());
         return;
     }
@@ -181,29 +195,39 @@ void TForm1::Esclavo1Click()
     StatusBar1->SetPanel(7, "IP: " + dameiplocal());
     if (IdFTP3Host.isEmpty())
         Dialogs::showModal(Form50);
-    const auto apaga = [this] {
-        menuApagado(this);
-        ClientSocket1->close();
-        IdFTP3Host.clear();
-        Form50->Edit2->clear();
-        StringGrid1->unsetCursor();
-        StatusBar1->SetPanel(7, QString());
-    };
     if (remoteName.isEmpty() || remoteName == u"--") {
         Dialogs::showMessage("No se conoce el nombre del log remoto revisa el nombre del log que tiene el Master abierto.");
-        apaga();
+        apagaEsclavo();
         return;
     }
     // The name becomes a local path and a remote file name.
     if (!logbook::isSafeLogName(remoteName)) {
         Dialogs::showMessage("No se ha podido abrir el log " + remoteName + QString::fromUtf8(": el nombre no es válido."));
         remoteName.clear();
-        apaga();
+        apagaEsclavo();
         return;
     }
+    // Nothing is downloaded until the password is read; another click meanwhile drops it.
+    const int paso = m_pasoLan;
+    readLanAccount(this, [this, paso](const LanAccount &cuenta) {
+        if (paso == m_pasoLan && Esclavo1->isChecked())
+            descargaYConecta(cuenta);
+    });
+}
+
+void TForm1::apagaEsclavo()
+{
+    menuApagado(this);
+    ClientSocket1->close();
+    IdFTP3Host.clear();
+    Form50->Edit2->clear();
+    StringGrid1->unsetCursor();
+    StatusBar1->SetPanel(7, QString());
+}
+
+void TForm1::descargaYConecta(const LanAccount &cuenta)
+{
     // Off the user-interface thread, so an unreachable master does not freeze the window.
-    const QString ini = programPath("config.ini");
-    const LanAccount cuenta = lanAccount(leekey(ini, kLanUserKey), leekey(ini, kLanPassKey));
     const QString host = IdFTP3Host, nombre = remoteName, logs = logbook::logsFolder();
     auto cancelada = std::make_shared<std::atomic_bool>(false);
     m_descargaCancelada = cancelada;
@@ -222,7 +246,7 @@ void TForm1::Esclavo1Click()
         return;
     if (!error.isEmpty()) {
         Dialogs::showMessage("Error descargando log por FTP: " + error);
-        apaga();
+        apagaEsclavo();
         return;
     }
     StringGrid1->unsetCursor();
@@ -236,6 +260,8 @@ void TForm1::Esclavo1Click()
 
 void TForm1::Desactivado1Click()
 {
+    ++m_pasoLan;
+    StringGrid1->unsetCursor();
     IdFTPServer2->stop();
     ServerSocket1->close();
     ClientSocket1->close();

@@ -1,30 +1,16 @@
 #include "platform/net/ftp_get.h"
 
+#include "platform/net/bounded_body.h"
+
 #include <QUrl>
 #include <curl/curl.h>
 
 namespace {
 
-struct Sink
-{
-    QByteArray *body;
-    qint64 max;
-};
-
 int progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto *cancel = static_cast<const std::atomic_bool *>(user);
     return cancel && cancel->load() ? 1 : 0;
-}
-
-size_t append(char *data, size_t size, size_t count, void *user)
-{
-    auto *sink = static_cast<Sink *>(user);
-    const qint64 n = qint64(size * count);
-    if (sink->body->size() + n > sink->max)
-        return 0; // ends the transfer with a write error
-    sink->body->append(data, n);
-    return size_t(n);
 }
 
 } // namespace
@@ -43,7 +29,7 @@ bool ftpGet(const FtpGet &request, QByteArray &body, QString *error)
     const QByteArray url = "ftp://" + host + ":" + QByteArray::number(request.port) + "/"
                            + QUrl::toPercentEncoding(request.fileName);
     const QByteArray user = request.user.toUtf8(), password = request.password.toUtf8();
-    Sink sink{&body, request.maxBytes};
+    BoundedBody sink{&body, request.maxBytes};
     char message[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -56,7 +42,7 @@ bool ftpGet(const FtpGet &request, QByteArray &body, QString *error)
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(request.lowSpeedSeconds));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request.cancel);

@@ -1,46 +1,18 @@
 #include "platform/net/http_get.h"
 
+#include "platform/net/bounded_body.h"
+#include "platform/net/tls_trust.h"
 #include "platform/worker.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <curl/curl.h>
 #include <mutex>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 namespace {
 
 // A reply larger than this is no reply these routines expect.
-constexpr qsizetype kMaxBody = 16 * 1024 * 1024;
-
-size_t appendBody(char *data, size_t size, size_t count, void *target)
-{
-    auto *body = static_cast<QByteArray *>(target);
-    const size_t n = size * count;
-    if (body->size() + qsizetype(n) > kMaxBody)
-        return 0;
-    body->append(data, qsizetype(n));
-    return n;
-}
-
-// Adds the certificates of the file to the system's trust of this connection.
-CURLcode addExtraCertificates(CURL *, void *sslContext, void *file)
-{
-    const QByteArray pem = *static_cast<const QByteArray *>(file);
-    BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
-    if (!bio)
-        return CURLE_SSL_CACERT_BADFILE;
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    while (X509 *cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        X509_STORE_add_cert(store, cert);
-        X509_free(cert);
-    }
-    BIO_free(bio);
-    return CURLE_OK;
-}
+constexpr qint64 kMaxBody = 16 * 1024 * 1024;
 
 HttpReply perform(const HttpGet &request, const QByteArray &extraCertificates)
 {
@@ -66,12 +38,10 @@ HttpReply perform(const HttpGet &request, const QByteArray &extraCertificates)
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    if (!extraCertificates.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCertificates);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &extraCertificates);
-    }
+    BoundedBody sink{&reply.body, kMaxBody};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    trustExtraCertificates(curl, &extraCertificates);
     reply.ok = curl_easy_perform(curl) == CURLE_OK;
     if (!reply.ok)
         reply.body.clear();
@@ -87,12 +57,7 @@ public:
         : m_request(std::move(request)), m_context(context ? context : qApp), m_done(std::move(done))
     {
         // Read on the user-interface thread, with the request's other inputs.
-        const QString file = qEnvironmentVariable("KJZ_CA_FILE");
-        if (!file.isEmpty()) {
-            QFile f(file);
-            if (f.open(QIODevice::ReadOnly))
-                m_extraCertificates = f.readAll();
-        }
+        m_extraCertificates = extraCertificates();
     }
 
 private:

@@ -5,5 +5,6 @@
 inline QStringList secretKeys()
 {
     return {QStringLiteral("eQSLPass"), QStringLiteral("KJZPass"), QStringLiteral("DXClusterPass"),
-            QStringLiteral("PasswordSMTP"), QStringLiteral("CallbookPass")};
+            QStringLiteral("PasswordSMTP"), QStringLiteral("CallbookPass"), QStringLiteral("FtpKJZPass"),
+            QStringLiteral("LanPass")};
 }

@@ -220,4 +220,16 @@ TEST(IniFile, UpdatesInPlaceAndLeavesOtherSectionsAlone)
               (QStringList{"[other]", "LastBand=9", "[section 1]", "LastBand=5", "New=v", "[tail]", "x=1"}));
 }
 
+TEST(IniFile, AChangeGoesOntoWhatAnotherWriterLeftInTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    ASSERT_TRUE(writeLines(path, {"[section 1]", "Callsign=EA1ABC", "eQSLPass=secreta"}));
+    IniFile settings(path);
+    ASSERT_TRUE(IniFile(path).remove("eQSLPass"));
+    ASSERT_TRUE(settings.setValue("LastBand", "5"));
+    EXPECT_EQ(readLines(path), (QStringList{"[section 1]", "Callsign=EA1ABC", "LastBand=5"}))
+        << "a removed password never comes back";
+}
+
 } // namespace

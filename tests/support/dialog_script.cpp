@@ -40,6 +40,8 @@ Dialogs::Reply DialogScript::reply(const Dialogs::Request &r)
     case Dialogs::Kind::OpenPicture:
     case Dialogs::Kind::WarningQuestion:
     case Dialogs::Kind::Printer:
+    case Dialogs::Kind::Colour:
+    case Dialogs::Kind::Font:
         return {Dialogs::Cancel, {}};
     default:
         return {Dialogs::Ok, {}};

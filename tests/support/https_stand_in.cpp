@@ -25,6 +25,7 @@ struct Certificates
 {
     Pair trusted, otherHost, untrusted;
     QString caFile;
+    QString trustedCert, trustedKey;
 };
 
 Pair makePair(const QString &dir, const QString &name, const QString &subject, const QString &altNames)
@@ -52,6 +53,8 @@ Certificates &certificates()
         c->otherHost = makePair(d, "otro", "/CN=otro.invalid", "DNS:otro.invalid");
         c->untrusted = makePair(d, "ajeno", "/CN=localhost", "DNS:localhost,IP:127.0.0.1");
         c->caFile = d + "/confianza.pem";
+        c->trustedCert = d + "/localhost.pem";
+        c->trustedKey = d + "/localhost.key";
         QFile f(c->caFile);
         if (f.open(QIODevice::WriteOnly))
             f.write(c->trusted.certificate.toPem() + c->otherHost.certificate.toPem());
@@ -70,7 +73,7 @@ public:
     {
     }
 
-    quint16 listen()
+    quint16 listen(quint16 port)
     {
         m_server = new QSslServer(this);
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
@@ -82,7 +85,7 @@ public:
             while (QTcpSocket *s = m_server->nextPendingConnection())
                 serve(s);
         });
-        return m_server->listen(QHostAddress::LocalHost, 0) ? m_server->serverPort() : 0;
+        return m_server->listen(QHostAddress::LocalHost, port) ? m_server->serverPort() : 0;
     }
 
 private:
@@ -138,7 +141,7 @@ QString HttpsStandIn::Request::queryValue(const QString &key) const
     return QString();
 }
 
-HttpsStandIn::HttpsStandIn(Certificate certificate)
+HttpsStandIn::HttpsStandIn(Certificate certificate, quint16 port)
 {
     Certificates &c = certificates();
     const Pair &pair = certificate == Certificate::Trusted     ? c.trusted
@@ -148,8 +151,10 @@ HttpsStandIn::HttpsStandIn(Certificate certificate)
     m_server->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
     m_thread.start();
-    QMetaObject::invokeMethod(m_server, [this] { m_port = m_server->listen(); }, Qt::BlockingQueuedConnection);
-    EXPECT_NE(m_port, 0) << "the stand-in could not listen";
+    QMetaObject::invokeMethod(m_server, [this, port] { m_port = m_server->listen(port); },
+                              Qt::BlockingQueuedConnection);
+    if (m_port == 0)
+        ADD_FAILURE() << "the stand-in could not listen";
 }
 
 HttpsStandIn::~HttpsStandIn()
@@ -193,8 +198,33 @@ QString HttpsStandIn::caFile()
     return certificates().caFile;
 }
 
+namespace {
+const Pair &pairOf(HttpsStandIn::Certificate certificate)
+{
+    Certificates &c = certificates();
+    return certificate == HttpsStandIn::Certificate::Trusted     ? c.trusted
+           : certificate == HttpsStandIn::Certificate::OtherHost ? c.otherHost
+                                                                 : c.untrusted;
+}
+} // namespace
+
+QSslCertificate HttpsStandIn::certificate(Certificate certificate)
+{
+    return pairOf(certificate).certificate;
+}
+
+QSslKey HttpsStandIn::key(Certificate certificate)
+{
+    return pairOf(certificate).key;
+}
+
 QByteArray fixtureBytes(const QString &relative)
 {
     QFile f(QStringLiteral(KJZ_TEST_FIXTURES) + '/' + relative);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QPair<QString, QString> HttpsStandIn::trustedCertificateFiles()
+{
+    return {certificates().trustedCert, certificates().trustedKey};
 }

@@ -2,7 +2,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QMutex>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QThread>
 #include <functional>
@@ -38,11 +41,13 @@ public:
     // trusted by no one.
     enum class Certificate { Trusted, OtherHost, Untrusted };
 
-    explicit HttpsStandIn(Certificate certificate = Certificate::Trusted);
+    // port 0: any free port (what tests use, so that they run side by side).
+    explicit HttpsStandIn(Certificate certificate = Certificate::Trusted, quint16 port = 0);
     ~HttpsStandIn();
 
     // "https://127.0.0.1:<port>"
     QString baseUrl() const;
+    // 0 when it could not listen.
     quint16 port() const { return m_port; }
     void setResponder(Responder responder);
     // Answers every request with the file of tests/fixtures named.
@@ -51,6 +56,11 @@ public:
 
     // The certificate file the tests name in KJZ_CA_FILE (made once per test program).
     static QString caFile();
+    // The trusted certificate and its key as PEM files, for other servers of the tests.
+    static QPair<QString, QString> trustedCertificateFiles();
+    // The certificate and key a server of that kind presents (other local stand-ins use them too).
+    static QSslCertificate certificate(Certificate certificate);
+    static QSslKey key(Certificate certificate);
 
 private:
     friend class StandInServer;

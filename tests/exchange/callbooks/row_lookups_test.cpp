@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,7 +87,8 @@ protected:
             reply.body = isQrz ? "<QRZDatabase><Session><Error>Invalid session key</Error></Session></QRZDatabase>"
                                : "<HamQTH><session><error>Session does not exist or expired</error></session></HamQTH>";
         else if (isQrz)
-            reply.body = "<QRZDatabase xmlns=\"http://xmldata.qrz.com\"><Callsign><call>" + call.toUtf8()
+            reply.body = "<QRZDatabase xmlns=\"http://xmldata.qrz.com\"><Session><Key>" + key.toUtf8()
+                         + "</Key></Session><Callsign><call>" + call.toUtf8()
                          + "</call><fname>Q" + call.toUtf8() + "</fname><addr2>City of " + call.toUtf8()
                          + "</addr2></Callsign></QRZDatabase>";
         else
@@ -291,6 +293,26 @@ TEST_F(ContactBoxesTest, FailuresAndAClosedWindowChangeNothing)
     window.hide();
     QTest::qWait(800);
     EXPECT_EQ(texts(), held);
+}
+
+TEST_F(ContactBoxesTest, MemoGetsTheRepliesAndHamQthLinesButNoKey)
+{
+    QPlainTextEdit memo;
+    memo.setPlainText("EARLIER LOOKUP");
+    lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window, &memo);
+    const auto has = [&memo](const QString &text) { return memo.toPlainText().contains(text); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return has("SE TERMINO DE PROCESAR HAMQTH") && has("QEA8ZZ"); }, 10000));
+    EXPECT_TRUE(memo.toPlainText().startsWith("CONECTANDO HAMQTH\n"));
+    EXPECT_TRUE(has("<nick>HEA8ZZ</nick>"));
+    EXPECT_TRUE(has("<Key></Key>"));
+    for (const QString &gone : {"EARLIER LOOKUP", "qrz-key-1", "hamqth-session-1"})
+        EXPECT_FALSE(has(gone)) << gone.toStdString();
+
+    down = true;
+    hamQthDelayMs = 0;
+    lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window, &memo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return has("NO SE HA CONECTADO A HAMQTH"); }, 10000));
+    EXPECT_FALSE(has("SE TERMINO DE PROCESAR HAMQTH"));
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "platform/ftp_server/ftp_server.h"
 #include "platform/net/ftp_get.h"
 #include "platform/paths.h"
+#include "platform/secrets/memory_secret_store.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/text_file.h"
 #include "platform/worker.h"
+#include "support/cutting_ftp_server.h"
 #include "support/log_book_fixture.h"
 #include "support/ports_fixture.h"
 
@@ -75,6 +77,9 @@ protected:
         ftpPort = freePort();
         qputenv("KJZ_PORT_LAN", QByteArray::number(lanPort));
         qputenv("KJZ_PORT_LAN_FTP", QByteArray::number(ftpPort));
+        auto store = std::make_unique<MemorySecretStore>();
+        secrets = store.get();
+        setSecretStore(std::move(store));
         LogBookTest::SetUp();
         createLog(NewLog{});
     }
@@ -82,14 +87,17 @@ protected:
     {
         peers.clear();
         LogBookTest::TearDown();
+        setSecretStore(nullptr);
         qunsetenv("KJZ_PORT_LAN");
         qunsetenv("KJZ_PORT_LAN_FTP");
     }
     QString panel(int i) const { return Form1->StatusBar1->Panel(i); }
     int qsos() const { return Form1->StringGrid1->RowCount() - 2; }
+    // The servers start once the store has answered with the password.
     void becomeMaster()
     {
         Form1->Master1->trigger();
+        ASSERT_TRUE(waitUntil([&] { return panel(5).startsWith("MASTER ON ("); })) << panel(5).toStdString();
         ASSERT_TRUE(Form1->Master1->isChecked());
     }
     // A download from the program's file server, as a slave's client does it.
@@ -137,6 +145,7 @@ protected:
 
     quint16 lanPort = 0, ftpPort = 0;
     std::vector<std::unique_ptr<Peer>> peers;
+    MemorySecretStore *secrets = nullptr;
 };
 
 TEST_F(LanTest, MasterAppliesASlavesQsoOnceAndRelaysItToTheOthersOnly)
@@ -261,12 +270,29 @@ TEST_F(LanTest, OnlyStationsThatLoggedInToTheFileServerMayConnect)
     EXPECT_TRUE(waitUntil([&] { return again.state() == QAbstractSocket::UnconnectedState; }));
 }
 
-TEST_F(LanTest, TheLanAccountComesFromTheSettings)
+TEST_F(LanTest, TheLanPasswordComesFromTheSecretStore)
 {
-    Form1->grabakey(programPath("config.ini"), kLanPassKey, "otra-clave");
+    secrets->write(kLanPassKey, "otra-clave", nullptr, {});
     becomeMaster();
     EXPECT_FALSE(download("PRUEBA.grd")) << "the default no longer logs in";
     EXPECT_TRUE(download("PRUEBA.grd", "otra-clave"));
+}
+
+TEST_F(LanTest, AClickWhileThePasswordIsReadStartsNothing)
+{
+    QTcpServer probe;
+    for (QAction *second : {Form1->Desactivado1, Form1->Esclavo1}) {
+        Form1->Master1->trigger();
+        second->trigger();
+        waitUntil([] { return false; }, 200);
+        EXPECT_TRUE(Form1->Desactivado1->isChecked());
+        EXPECT_FALSE(Form1->Sincronizar1->menuAction()->isChecked());
+        EXPECT_FALSE(panel(5).startsWith("MASTER ON"));
+        EXPECT_TRUE(probe.listen(QHostAddress::Any, lanPort)) << "the message port stays free";
+        probe.close();
+        EXPECT_TRUE(probe.listen(QHostAddress::Any, ftpPort)) << "the file port stays free";
+        probe.close();
+    }
 }
 
 TEST_F(LanTest, AMasterThatCannotListenSaysSoAndStaysOff)
@@ -275,6 +301,8 @@ TEST_F(LanTest, AMasterThatCannotListenSaysSoAndStaysOff)
     ASSERT_TRUE(holder.listen(QHostAddress::Any, lanPort));
     dialogs->clear();
     Form1->Master1->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs->texts().isEmpty(); }));
+    waitUntil([] { return false; }, 100);
     ASSERT_EQ(dialogs->texts().size(), 1);
     EXPECT_TRUE(dialogs->texts().front().contains(QString::number(lanPort)));
     EXPECT_TRUE(Form1->Desactivado1->isChecked());
@@ -433,6 +461,7 @@ TEST_F(SlaveTest, AFailedDownloadLeavesTheLocalPairAndSharingOff)
     const QByteArray grid = readAll(homePath("logs/PRUEBA.grd")), params = readAll(homePath("logs/PRUEBA.zqe"));
     typeMaster("127.0.0.1", "PRUEBA");
     Form1->Esclavo1->trigger();
+    ASSERT_TRUE(waitUntil([&] { return Form1->Desactivado1->isChecked(); }));
     ASSERT_FALSE(dialogs->texts().isEmpty());
     EXPECT_TRUE(dialogs->texts().back().startsWith("Error descargando log por FTP: ")) << dialogs->texts().back().toStdString();
     EXPECT_EQ(readAll(homePath("logs/PRUEBA.grd")), grid);
@@ -441,6 +470,45 @@ TEST_F(SlaveTest, AFailedDownloadLeavesTheLocalPairAndSharingOff)
     EXPECT_FALSE(Form1->esEsclavo());
     waitUntil([] { return false; }, 100);
     EXPECT_FALSE(master.hasPendingConnections()) << "no message connection after a failed download";
+}
+
+TEST_F(SlaveTest, ADownloadCutHalfWayLeavesTheLocalPairAndSharingOff)
+{
+    files.stop();
+    const QByteArray grid = readAll(homePath("logs/PRUEBA.grd")), params = readAll(homePath("logs/PRUEBA.zqe"));
+    const QHash<QString, QByteArray> offered{{"PRUEBA.grd", readAll(masterLogs + "/PRUEBA.grd")},
+                                             {"PRUEBA.zqe", readAll(masterLogs + "/PRUEBA.zqe")}};
+    const struct
+    {
+        QString file;
+        CuttingFtpServer::Cut how;
+    } cases[] = {
+        {"PRUEBA.grd", CuttingFtpServer::Cut::ClaimsSuccess},
+        {"PRUEBA.grd", CuttingFtpServer::Cut::Aborts},
+        {"PRUEBA.zqe", CuttingFtpServer::Cut::ClaimsSuccess},
+        {"PRUEBA.zqe", CuttingFtpServer::Cut::Vanishes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + std::to_string(int(c.how)));
+        CuttingFtpServer cutting(offered, c.file, offered.value(c.file).size() / 2, c.how);
+        ASSERT_TRUE(cutting.listen(ftpPort));
+        dialogs->clear();
+        typeMaster("127.0.0.1", "PRUEBA");
+        Form1->Esclavo1->trigger();
+        ASSERT_TRUE(waitUntil([&] { return Form1->Desactivado1->isChecked(); }, 20000));
+        const QStringList errors = dialogs->texts().filter("Error descargando log por FTP: ");
+        ASSERT_EQ(errors.size(), 1) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_TRUE(errors[0].startsWith("Error descargando log por FTP: ")) << errors[0].toStdString();
+        EXPECT_EQ(readAll(homePath("logs/PRUEBA.grd")), grid);
+        EXPECT_EQ(readAll(homePath("logs/PRUEBA.zqe")), params);
+        EXPECT_FALSE(QDir(homePath("logs/reemplazados")).exists());
+        EXPECT_TRUE(QDir(homePath("logs")).entryList(QDir::Hidden | QDir::Files).filter(".descarga").isEmpty());
+        EXPECT_FALSE(Form1->esEsclavo());
+        EXPECT_FALSE(Form1->Sincronizar1->menuAction()->isChecked());
+        EXPECT_TRUE(Form1->IdFTP3Host.isEmpty());
+        waitUntil([] { return false; }, 100);
+        EXPECT_FALSE(master.hasPendingConnections()) << "no message connection after a failed download";
+    }
 }
 
 TEST_F(SlaveTest, TheReplacedLocalPairIsKeptWhole)

@@ -1,0 +1,243 @@
+#include "radio/scanner/cq_scanner.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxSkips = 200;
+constexpr int kBufferChars = 200;
+constexpr int kAfcLockMs = 2000;
+constexpr int kWindow = 10;
+constexpr int kContestWindow = 16;
+
+bool callChar(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/';
+}
+
+bool callLike(const QString &token)
+{
+    if (token.size() < 3)
+        return false;
+    bool digit = false;
+    for (QChar c : token) {
+        if (!callChar(c))
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
+} // namespace
+
+TCqScanner::TCqScanner() : clock_([] { return QDateTime::currentDateTimeUtc(); })
+{
+    Scanner2.Id = 2;
+    Scanner2.MinHz = 0;
+    Scanner2.MaxHz = 1499;
+    Scanner3.Id = 3;
+    Scanner3.MinHz = 1500;
+    Scanner3.MaxHz = 3000;
+}
+
+void TCqScanner::ScannerInit(ScannerModem &vari2, ScannerModem &vari3)
+{
+    for (auto [s, m] : {std::pair{&Scanner2, &vari2}, std::pair{&Scanner3, &vari3}}) {
+        s->CurHz = s->MinHz;
+        s->State = ssScanning;
+        s->Buffer.clear();
+        s->DwellCount = 0;
+        s->Direction = 1;
+        m->listen();
+        m->set_wRxCarrier(s->CurHz);
+    }
+}
+
+void TCqScanner::tick(bool mainTransmitting, ScannerModem &vari2, ScannerModem &vari3)
+{
+    if (mainTransmitting)
+        return;
+    ScannerStep(Scanner2, vari2);
+    ScannerStep(Scanner3, vari3);
+}
+
+void TCqScanner::boundedMove(TScannerCtx &s, int from) const
+{
+    int hz = from + s.Direction * FScanStepHz;
+    if (hz >= s.MaxHz) {
+        hz = s.MaxHz;
+        s.Direction = -1;
+    } else if (hz <= s.MinHz) {
+        hz = s.MinHz;
+        s.Direction = 1;
+    }
+    s.CurHz = hz;
+}
+
+void TCqScanner::takeModemFrequency(TScannerCtx &s, const ScannerModem &modem)
+{
+    const int hz = modem.wRxCarrier();
+    if (hz > 0) {
+        s.CurHz = std::clamp(hz, s.MinHz, s.MaxHz);
+        s.FreezeHz = s.CurHz;
+    }
+}
+
+void TCqScanner::enterHold(TScannerCtx &s, ScannerModem &modem)
+{
+    if (s.State == ssHold)
+        return;
+    s.State = ssHold;
+    s.CurHz = modem.wRxCarrier();
+    s.FreezeHz = s.CurHz;
+    s.AfcLocked = false;
+    s.Buffer.clear();
+    takeModemFrequency(s, modem);
+    s.HoldStart = now();
+    s.SeenCQ = false;
+    modem.set_bAFC(true);
+}
+
+void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
+{
+    if (s.State == ssScanning) {
+        ++s.DwellCount;
+        if (FScanDwellTicks < 2 || s.DwellCount >= FScanDwellTicks) {
+            s.DwellCount = 0;
+            boundedMove(s, s.CurHz);
+        }
+        modem.set_wRxCarrier(s.CurHz);
+        if (IsFreqIgnored(s.CurHz)) {
+            for (int i = 0; i < kMaxSkips && IsFreqIgnored(s.CurHz); ++i)
+                boundedMove(s, s.CurHz);
+            modem.set_wRxCarrier(s.CurHz);
+            return;
+        }
+        if (scannerSnrDb(modem.wSN()) >= FSnrThresholdDb)
+            enterHold(s, modem);
+        return;
+    }
+    const qint64 held = s.HoldStart.msecsTo(now());
+    if (!s.AfcLocked && held >= kAfcLockMs) {
+        takeModemFrequency(s, modem);
+        s.AfcLocked = true;
+    }
+    if (FMaxHoldSeconds > 0 && held >= qint64(FMaxHoldSeconds) * 1000) {
+        takeModemFrequency(s, modem);
+        if (s.SeenCQ) {
+            const QString call = ExtractCQCallsign(s.Buffer);
+            if (!call.isEmpty() && onHit_)
+                onHit_(call, s.FreezeHz, s.Id);
+        }
+        // Nothing read counts too: the signal is not worth another 30 seconds soon.
+        MarkFreqIgnored(s.FreezeHz, FIgnoreFreqSeconds);
+        s.State = ssScanning;
+        s.Buffer.clear();
+        s.DwellCount = 0;
+        boundedMove(s, s.FreezeHz);
+    }
+}
+
+void TCqScanner::ScannerRxChar(TScannerCtx &s, ScannerModem &modem, int nIndex, const QString &strChar)
+{
+    if (nIndex != 0)
+        return;
+    const QString c = strChar.toUpper();
+    if (c.isEmpty() || c == u"\n" || c == u"\b" || s.State != ssHold)
+        return;
+    // The buffer keeps call characters and blanks only.
+    if (!std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u' ' || callChar(ch); }))
+        return;
+    if (!s.AfcLocked) {
+        takeModemFrequency(s, modem);
+        s.AfcLocked = true;
+    }
+    s.Buffer += c;
+    if (s.Buffer.size() > kBufferChars)
+        s.Buffer = s.Buffer.right(kBufferChars);
+    if (s.Buffer.contains(u"CQ"))
+        s.SeenCQ = true;
+}
+
+int TCqScanner::FreqBucket(int hz) const
+{
+    return FFreqBucketHz > 0 ? hz / FFreqBucketHz * FFreqBucketHz : hz;
+}
+
+bool TCqScanner::IsFreqIgnored(int hz) const
+{
+    const auto it = FLastFreqHit.constFind(FreqBucket(hz));
+    return it != FLastFreqHit.constEnd() && *it > now();
+}
+
+void TCqScanner::MarkFreqIgnored(int hz, int seconds)
+{
+    const QDateTime until = now().addSecs(seconds);
+    QDateTime &slot = FLastFreqHit[FreqBucket(hz)];
+    if (!slot.isValid() || slot < until)
+        slot = until;
+}
+
+int scannerSnrDb(int wSN)
+{
+    const int v = static_cast<qint8>(wSN & 0xFF);
+    return v >= 0 && v <= 37 ? v - 26 : v;
+}
+
+QString ExtractCQCallsign(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("[\\r\\n\\t ]+"));
+    const QString normal = text.toUpper().replace(blanks, QStringLiteral(" ")).trimmed();
+    if (normal.isEmpty())
+        return {};
+    const QStringList t = normal.split(u' ');
+    if (std::none_of(t.begin(), t.end(), [](const QString &w) { return w.startsWith(u"CQ"); }))
+        return {};
+    const bool contest = std::any_of(t.begin(), t.end(), [](const QString &w) { return w.contains(u"TEST"); });
+    int best = -1, bestRun = 0;
+    for (int k = 0; k < t.size(); ++k) {
+        if (t[k] != u"CQ")
+            continue;
+        int run = 0;
+        while (k + run < t.size() && t[k + run].startsWith(u"CQ"))
+            ++run;
+        if (run > bestRun) {
+            best = k;
+            bestRun = run;
+        }
+    }
+    if (best < 0)
+        return {};
+    const int last = int(t.size()) - 1;
+    const int a = best + bestRun;
+    const int i = std::min(a + (contest ? kContestWindow : kWindow), last);
+    for (int j = a; j <= std::min(i, last - 1); ++j)
+        if (t[j] == u"DE" && callLike(t[j + 1]))
+            return t[j + 1];
+    if (i < a)
+        return {};
+    for (int j = i; j >= a; --j)
+        if (callLike(t[j]))
+            return t[j];
+    return {};
+}
+
+QString scanHitLine(const QString &clock, const QString &call, int hz, int id)
+{
+    return clock + QString::asprintf(" | %s | %d Hz | VARI%d", call.toUtf8().constData(), hz, id);
+}
+
+std::optional<ScanHit> readScanHit(const QString &line)
+{
+    const QStringList parts = line.split(u'|');
+    if (parts.size() < 3)
+        return std::nullopt;
+    QString hz = parts[2].trimmed();
+    hz.remove(QStringLiteral("Hz"), Qt::CaseInsensitive);
+    bool ok = false;
+    const int value = hz.trimmed().toInt(&ok);
+    return ScanHit{parts[1].trimmed(), ok ? value : 0};
+}

@@ -1,0 +1,103 @@
+// The CQ scanner: two receive-only modems sweep the audio passband, stop on a
+// signal strong enough, read it for a while and report the station calling CQ.
+// Window-free: the digital-mode window drives it with its timer and the modems'
+// character events, and shows its hits.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+enum TScannerState { ssScanning, ssHold };
+
+struct TScannerCtx
+{
+    int Id = 0;
+    TScannerState State = ssScanning;
+    int CurHz = 0;
+    QString Buffer;
+    int FreezeHz = 0;
+    int MinHz = 0;
+    int MaxHz = 0;
+    QDateTime HoldStart;
+    bool SeenCQ = false;
+    int DwellCount = 0;
+    bool AfcLocked = false;
+    int Direction = 1;
+};
+
+// What a scanner uses of its modem.
+class ScannerModem
+{
+public:
+    virtual ~ScannerModem() = default;
+    virtual int wRxCarrier() const = 0;
+    virtual void set_wRxCarrier(int hz) = 0;
+    virtual int wSN() const = 0;
+    virtual void set_bAFC(bool on) = 0;
+    // Receive only, running, AFC on (every start of the scanner).
+    virtual void listen() = 0;
+    // Stopped.
+    virtual void stop() = 0;
+};
+
+class TCqScanner
+{
+public:
+    using Clock = std::function<QDateTime()>;
+    // The hit to list: call, held frequency, scanner id.
+    using HitHandler = std::function<void(const QString &, int, int)>;
+
+    TCqScanner();
+
+    TScannerCtx Scanner2;
+    TScannerCtx Scanner3;
+    int FSnrThresholdDb = -12;
+    int FScanStepHz = 5;
+    int FScanDwellTicks = 1;
+    int FIgnoreFreqSeconds = 180;
+    int FFreqBucketHz = 100;
+    int FMaxHoldSeconds = 30;
+    // Bucket lower edge -> skipped until.
+    QHash<int, QDateTime> FLastFreqHit;
+
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setHitHandler(HitHandler handler) { onHit_ = std::move(handler); }
+    QDateTime now() const { return clock_(); }
+
+    void ScannerInit(ScannerModem &vari2, ScannerModem &vari3);
+    // One tick of the sweep timer; nothing while the main modem transmits.
+    void tick(bool mainTransmitting, ScannerModem &vari2, ScannerModem &vari3);
+    void ScannerStep(TScannerCtx &s, ScannerModem &modem);
+    // A character of a scanner modem's channel nIndex.
+    void ScannerRxChar(TScannerCtx &s, ScannerModem &modem, int nIndex, const QString &strChar);
+    bool IsFreqIgnored(int hz) const;
+    void MarkFreqIgnored(int hz, int seconds);
+    int FreqBucket(int hz) const;
+
+private:
+    void boundedMove(TScannerCtx &s, int from) const;
+    void enterHold(TScannerCtx &s, ScannerModem &modem);
+    static void takeModemFrequency(TScannerCtx &s, const ScannerModem &modem);
+
+    Clock clock_;
+    HitHandler onHit_;
+};
+
+// The calling station's callsign in received text, or the empty text.
+QString ExtractCQCallsign(const QString &text);
+// A wSN reading in dB.
+int scannerSnrDb(int wSN);
+// The HITS line of a hit after the clock's text.
+QString scanHitLine(const QString &clock, const QString &call, int hz, int id);
+
+struct ScanHit
+{
+    QString call;
+    int hz = 0;
+};
+// The call and frequency of a HITS line; nothing without three parts.
+std::optional<ScanHit> readScanHit(const QString &line);

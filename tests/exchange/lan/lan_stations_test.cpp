@@ -1,0 +1,185 @@
+// Master and slaves as separate program processes on 127.0.0.1.
+#include "exchange/lan/lan_account.h"
+#include "platform/text_file.h"
+#include "support/ports_fixture.h"
+#include "support/qstring_print.h"
+#include "support/station_process.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class LanStationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        lanPort = freePort();
+        ftpPort = freePort();
+    }
+    // A station in a fresh program folder whose settings hold these lines.
+    StationProcess &station(QStringList settings = {})
+    {
+        homes.push_back(std::make_unique<QTemporaryDir>());
+        const QString home = homes.back()->path();
+        // Every server a test starts listens on loopback only.
+        settings.prepend("LANDireccion=127.0.0.1");
+        settings.prepend("[section 1]");
+        EXPECT_TRUE(writeLines(home + "/config.ini", settings));
+        stations.push_back(std::make_unique<StationProcess>(home, lanPort, ftpPort));
+        QString error;
+        EXPECT_TRUE(stations.back()->start(&error)) << error.toStdString();
+        return *stations.back();
+    }
+    // A master with the log book PRUEBA holding one QSO, and two slaves joined to it.
+    void threeStations()
+    {
+        master = &station();
+        ASSERT_EQ(master->ask("create PRUEBA"), "ok");
+        ASSERT_EQ(master->ask("add EA1AAA"), "ok 1");
+        ASSERT_TRUE(master->ask("master").startsWith("ok master sync unlocked MASTER ON ("));
+        for (StationProcess **s : {&slave1, &slave2}) {
+            *s = &station();
+            ASSERT_EQ((*s)->ask("slave 127.0.0.1 prueba"), "ok slave sync locked Conectado al MASTER");
+        }
+        ASSERT_EQ(master->ask("waitpanel 5 5000 Esclavo conectado: 127.0.0.1 (total: 2)"),
+                  "ok Esclavo conectado: 127.0.0.1 (total: 2)");
+    }
+    // The QSOs of a station once it holds count of them and nothing more arrives.
+    static QStringList settled(StationProcess &s, int count)
+    {
+        const QString reached = s.ask("waitrows " + QString::number(count) + " 10000");
+        EXPECT_EQ(reached, "ok " + QString::number(count)) << s.home().toStdString();
+        QThread::msleep(300);
+        QStringList rows = s.ask("rows").mid(3).split(u' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(rows.size(), count) << "nothing came twice";
+        return rows;
+    }
+    // The same QSOs, each once, on every station.
+    void expectEverywhere(int count)
+    {
+        const QStringList onMaster = settled(*master, count);
+        EXPECT_EQ(QSet<QString>(onMaster.begin(), onMaster.end()).size(), count) << onMaster.join(u' ').toStdString();
+        for (StationProcess *s : {slave1, slave2})
+            EXPECT_EQ(settled(*s, count), onMaster);
+    }
+    static QStringList calls(const QStringList &rows)
+    {
+        QStringList out;
+        for (const QString &r : rows)
+            out << r.section(u'|', 0, 0);
+        return out;
+    }
+
+    quint16 lanPort = 0, ftpPort = 0;
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    std::vector<std::unique_ptr<StationProcess>> stations;
+    StationProcess *master = nullptr, *slave1 = nullptr, *slave2 = nullptr;
+};
+
+TEST_F(LanStationsTest, EveryChangeAtAnyStationReachesEveryOtherOnce)
+{
+    threeStations();
+    EXPECT_EQ(calls(settled(*slave1, 1)), QStringList{"EA1AAA"}) << "the downloaded log book is open";
+
+    ASSERT_EQ(slave1->ask("add EA2BBB"), "ok 2");
+    expectEverywhere(2);
+    ASSERT_EQ(master->ask("add EA3CCC"), "ok 3");
+    expectEverywhere(3);
+    ASSERT_EQ(slave2->ask("add EA4DDD"), "ok 4");
+    expectEverywhere(4);
+    EXPECT_EQ(calls(settled(*slave1, 4)), (QStringList{"EA1AAA", "EA2BBB", "EA3CCC", "EA4DDD"}));
+
+    ASSERT_EQ(slave1->ask("edit 2 EA2XYZ"), "ok EA2XYZ");
+    ASSERT_EQ(slave2->ask("edit 3 EA3XYZ"), "ok EA3XYZ");
+    QThread::msleep(300);
+    expectEverywhere(4);
+    EXPECT_EQ(calls(settled(*master, 4)), (QStringList{"EA1AAA", "EA2XYZ", "EA3XYZ", "EA4DDD"}));
+
+    ASSERT_EQ(slave1->ask("delete 1"), "ok 3");
+    expectEverywhere(3);
+    ASSERT_EQ(master->ask("delete 3"), "ok 2");
+    expectEverywhere(2);
+    EXPECT_EQ(calls(settled(*slave2, 2)), (QStringList{"EA2XYZ", "EA3XYZ"}));
+
+    ASSERT_EQ(slave1->ask("award iota"), "ok");
+    for (StationProcess *s : {master, slave2}) {
+        const QString awards = s->home() + "/diplomas.kjz";
+        EXPECT_TRUE(waitUntil([&] { return readLines(awards).contains("IOTA"); })) << s->home().toStdString();
+    }
+}
+
+TEST_F(LanStationsTest, QsosAddedAtOnceOnEveryStationLandOnceEverywhere)
+{
+    threeStations();
+    const QStringList prefixes{"EA1M", "EA2S", "EA3S"};
+    StationProcess *all[] = {master, slave1, slave2};
+    for (int i = 0; i < 3; ++i)
+        all[i]->send("addmany " + prefixes[i] + " 40");
+    for (StationProcess *s : all)
+        EXPECT_TRUE(s->reply().startsWith("ok "));
+    const int total = 1 + 3 * 40;
+    QStringList first;
+    for (StationProcess *s : all) {
+        QStringList got = calls(settled(*s, total));
+        got.sort();
+        EXPECT_EQ(QSet<QString>(got.begin(), got.end()).size(), total) << s->home().toStdString();
+        if (first.isEmpty())
+            first = got;
+        EXPECT_EQ(got, first) << s->home().toStdString();
+    }
+}
+
+TEST_F(LanStationsTest, AStationThatGoesIsReportedAndTheOthersGoOn)
+{
+    threeStations();
+    slave1->kill();
+    EXPECT_EQ(master->ask("waitpanel 5 10000 Esclavo desconectado: 127.0.0.1 (total: 1)"),
+              "ok Esclavo desconectado: 127.0.0.1 (total: 1)");
+    EXPECT_TRUE(master->ask("state").startsWith("ok master sync"));
+    ASSERT_EQ(master->ask("add EA3CCC"), "ok 2");
+    EXPECT_EQ(calls(settled(*slave2, 2)), (QStringList{"EA1AAA", "EA3CCC"}));
+
+    master->kill();
+    EXPECT_EQ(slave2->ask("waitpanel 5 10000 Desconectado del MASTER"), "ok Desconectado del MASTER");
+    EXPECT_EQ(slave2->ask("state"), "ok off nosync unlocked Desconectado del MASTER");
+}
+
+TEST_F(LanStationsTest, TheMasterOpeningAnotherLogBookSendsItsSlavesAway)
+{
+    master = &station();
+    ASSERT_EQ(master->ask("create OTRO"), "ok");
+    ASSERT_EQ(master->ask("create PRUEBA"), "ok");
+    ASSERT_TRUE(master->ask("master").startsWith("ok "));
+    slave1 = &station();
+    ASSERT_TRUE(slave1->ask("slave 127.0.0.1 PRUEBA").startsWith("ok "));
+    ASSERT_TRUE(master->ask("waitpanel 5 5000 Esclavo conectado: 127.0.0.1 (total: 1)").startsWith("ok "));
+
+    EXPECT_TRUE(master->ask("choose OTRO.zqe").startsWith("ok off nosync"));
+    EXPECT_EQ(slave1->ask("waitpanel 5 10000 Desconectado del MASTER"), "ok Desconectado del MASTER");
+    EXPECT_TRUE(slave1->ask("state").startsWith("ok off nosync unlocked"));
+    EXPECT_TRUE(slave1->ask("messages").contains("Te has desconectado del MASTER porque ha cambiado de log..."));
+}
+
+TEST_F(LanStationsTest, AChangedLanPasswordMovesIntoTheStoreAndOnlyItLetsASlaveIn)
+{
+    const QStringList account{"LanPass=clave-nueva"};
+    master = &station(account);
+    ASSERT_EQ(master->ask("create PRUEBA"), "ok");
+    ASSERT_TRUE(master->ask("master").startsWith("ok "));
+    slave1 = &station(account);
+    EXPECT_TRUE(slave1->ask("slave 127.0.0.1 PRUEBA").startsWith("ok slave sync locked"));
+    for (StationProcess *s : {master, slave1})
+        EXPECT_FALSE(readLines(s->home() + "/config.ini").join(u'\n').contains(kLanPassKey)) << s->home().toStdString();
+
+    slave2 = &station();
+    EXPECT_TRUE(slave2->ask("slave 127.0.0.1 PRUEBA").startsWith("fail off nosync unlocked"));
+    EXPECT_TRUE(slave2->ask("messages").contains("Error descargando log por FTP: "));
+    EXPECT_EQ(master->ask("panel 5"), "ok Esclavo conectado: 127.0.0.1 (total: 1)");
+}
+
+} // namespace
