@@ -51,6 +51,8 @@ bool intercambioActivo()
 
 void TForm11::limpiaContacto()
 {
+    // The lookup of the contact that goes must not fill in the next one.
+    paraBusqueda();
     for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
         e->clear();
 }

@@ -1,14 +1,27 @@
 #include "radio/digital/digital_window.h"
 
-// The callbook lookup of the call box writes back name, locator, city and country.
+#include "exchange/callbooks/callbook_sessions.h"
+#include "exchange/callbooks/digital_lookup.h"
+
+#include <QLineEdit>
+
 void TForm11::iniciaBusqueda()
 {
-    // No lookup is available to start yet: a failed start is ignored.
+    // A lookup of an earlier call must not fill in this contact.
+    paraBusqueda();
+    m_busqueda = TDameHamQTHMGM::start(Edit2->text(), Callbooks, this, [this](const MgmLookupResult &r) {
+        // What the reply does not give leaves its box as it is.
+        const std::pair<QLineEdit *, QString> campos[] = {
+            {Edit3, r.name}, {Edit4, r.locator}, {Edit5, r.city}, {Edit6, r.country}};
+        for (const auto &[caja, valor] : campos)
+            if (!valor.isEmpty())
+                caja->setText(valor);
+    });
 }
 
 void TForm11::paraBusqueda()
 {
-    if (m_busqueda)
-        m_busqueda->deleteLater();
+    if (auto *busqueda = qobject_cast<TDameHamQTHMGM *>(m_busqueda.data()))
+        busqueda->stop();
     m_busqueda = nullptr;
 }

@@ -289,7 +289,7 @@ private:
     QString m_captionMacro1;
     QString m_palabra;  // the word last picked from the received text
     QString m_senal;    // the S/N when the call was taken
-    QPointer<QObject> m_busqueda; // the lookup last started for the call box
+    QPointer<QObject> m_busqueda; // the lookup last started for the call box (TDameHamQTHMGM)
     int m_memoriaRaton = 0; // memory button last pressed with the right button
     MmvariScannerModem m_scan2{nullptr}, m_scan3{nullptr};
 };
