@@ -2,7 +2,7 @@
 // holding 100 000 QSOs, the panel's listing of a 10 000-record inbox, and the
 // longest stall of the user-interface thread while a 100 000-QSO pair goes to
 // the club's server and back over loopback.
-#include "core/grid/grid_file.h"
+#include "bench/grid_file_of_qsos.h"
 #include "exchange/backup/cloud_backup.h"
 #include "exchange/backup/staged_files.h"
 #include "exchange/backup/zip_backup.h"
@@ -22,26 +22,6 @@
 
 namespace {
 
-QByteArray grid(int qsos, int seed)
-{
-    GridModel g(30, qsos + 2);
-    for (int r = 1; r <= qsos; ++r) {
-        QStringList row(30);
-        row[0] = QString::number(r).rightJustified(5, u'0');
-        row[1] = "EA" + QString::number((r + seed) % 10) + "A" + QString::number(r * 7 + seed);
-        row[2] = "09:30";
-        row[3] = "2024/03/06";
-        row[4] = "20M";
-        row[5] = "CW";
-        row[6] = row[7] = "599";
-        row[13] = QString::number(1709717400 + r);
-        row[14] = row[15] = row[17] = row[18] = "N";
-        g.SetRowCells(r, row);
-    }
-    g.SetCells(0, qsos + 1, ">>");
-    return encodeGridFile(g, QList<int>(30, 64));
-}
-
 void write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -54,7 +34,7 @@ void fillLogs(const QString &logs, int books, int qsos)
     QDir().mkpath(logs);
     for (int b = 0; b < books; ++b) {
         const QString name = logs + "/LIBRO" + QString::number(b);
-        write(name + ".grd", grid(qsos / books, b));
+        write(name + ".grd", gridFileOfQsos(qsos / books, b));
         write(name + ".zqe", QByteArray("LIBRO\r\n").repeated(101));
     }
 }

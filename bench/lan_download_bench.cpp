@@ -1,11 +1,10 @@
 // A slave's download of a master's log book of 100 000 QSOs over loopback:
 // both files fetched by FTP, checked and put in place.
-#include "core/grid/grid_file.h"
+#include "bench/grid_file_of_qsos.h"
 #include "exchange/lan/lan_account.h"
 #include "exchange/lan/lan_files.h"
 #include "exchange/lan/log_download.h"
 #include "platform/ftp_server/ftp_server.h"
-#include "platform/grid_model.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,24 +16,6 @@
 
 namespace {
 
-QByteArray bigGrid(int qsos)
-{
-    GridModel g(30, qsos + 2);
-    for (int r = 1; r <= qsos; ++r) {
-        QStringList row(30);
-        row[0] = QString::number(r).rightJustified(5, u'0');
-        row[1] = "EA" + QString::number(r % 10) + "A" + QString::number(r);
-        row[2] = "09:30";
-        row[3] = "2024/03/06";
-        row[4] = "20M";
-        row[5] = "CW";
-        row[6] = row[7] = "599";
-        g.SetRowCells(r, row);
-    }
-    g.SetCells(0, qsos + 1, ">>");
-    return encodeGridFile(g, QList<int>(30, 64));
-}
-
 void BM_SlaveDownloads100000Qsos(benchmark::State &state)
 {
     QTemporaryDir master, slave;
@@ -44,7 +25,7 @@ void BM_SlaveDownloads100000Qsos(benchmark::State &state)
     {
         QFile g(logs + "/GRANDE.grd");
         g.open(QIODevice::WriteOnly);
-        g.write(bigGrid(100000));
+        g.write(gridFileOfQsos(100000));
         QFile z(logs + "/GRANDE.zqe");
         z.open(QIODevice::WriteOnly);
         QByteArray lines;

@@ -1,8 +1,7 @@
 // LAN sharing between separate program processes on loopback: three stations
 // adding QSOs at the same time, and a slave joining a master whose log book
 // holds 100 000 QSOs.
-#include "core/grid/grid_file.h"
-#include "platform/grid_model.h"
+#include "bench/grid_file_of_qsos.h"
 #include "platform/text_file.h"
 #include "support/station_process.h"
 
@@ -103,24 +102,6 @@ void BM_ThreeStationsAdd300QsosEachAtOnce(benchmark::State &state)
 }
 BENCHMARK(BM_ThreeStationsAdd300QsosEachAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-QByteArray bigGrid(int qsos)
-{
-    GridModel g(30, qsos + 2);
-    for (int r = 1; r <= qsos; ++r) {
-        QStringList row(30);
-        row[0] = QString::number(r).rightJustified(5, u'0');
-        row[1] = "EA" + QString::number(r % 10) + "A" + QString::number(r);
-        row[2] = "09:30";
-        row[3] = "2024/03/06";
-        row[4] = "20M";
-        row[5] = "CW";
-        row[6] = row[7] = "599";
-        g.SetRowCells(r, row);
-    }
-    g.SetCells(0, qsos + 1, ">>");
-    return encodeGridFile(g, QList<int>(30, 64));
-}
-
 void BM_SlaveJoinsAMasterOf100000Qsos(benchmark::State &state)
 {
     Stations st;
@@ -131,7 +112,7 @@ void BM_SlaveJoinsAMasterOf100000Qsos(benchmark::State &state)
         return;
     }
     QFile grid(master->home() + "/logs/GRANDE.grd");
-    if (!grid.open(QIODevice::WriteOnly | QIODevice::Truncate) || grid.write(bigGrid(100000)) < 0) {
+    if (!grid.open(QIODevice::WriteOnly | QIODevice::Truncate) || grid.write(gridFileOfQsos(100000)) < 0) {
         state.SkipWithError("cannot write the grid");
         return;
     }

@@ -79,11 +79,18 @@ QString descargaLogDelMaster(const QString &host, quint16 port, const LanAccount
     const QString localGrd = dir.filePath(grd), localZqe = dir.filePath(zqe);
     if (QFile::exists(localGrd) || QFile::exists(localZqe)) {
         const QString kept = dir.filePath("reemplazados");
-        const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+        const QString second = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+        const auto keptName = [&](const QString &f, const QString &stamp) {
+            return QDir(kept).filePath(QFileInfo(f).completeBaseName() + "-" + stamp + "." + QFileInfo(f).suffix());
+        };
+        // A second download within the same second must not meet the first one's copies.
+        QString stamp = second;
+        for (int n = 2; QFile::exists(keptName(grd, stamp)) || QFile::exists(keptName(zqe, stamp)); ++n)
+            stamp = second + "-" + QString::number(n);
         QDir().mkpath(kept);
         for (const QString &f : {grd, zqe}) {
             const QString from = dir.filePath(f);
-            const QString to = QDir(kept).filePath(QFileInfo(f).completeBaseName() + "-" + stamp + "." + QFileInfo(f).suffix());
+            const QString to = keptName(f, stamp);
             if (QFile::exists(from) && !QFile::copy(from, to)) {
                 limpia();
                 return QString::fromUtf8("no se puede guardar la copia de ") + f;
