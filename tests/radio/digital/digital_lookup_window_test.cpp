@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
 
@@ -72,6 +73,18 @@ TEST_F(DigitalLookupWindowTest, ACallTakenFromTheTextFillsTheContactFromTheCallb
     EXPECT_EQ(Form11->Edit4->text(), "IL28FC");
     EXPECT_EQ(Form11->Edit5->text(), "LAS PALMAS");
     EXPECT_EQ(Form11->Edit6->text(), "SPAIN");
+}
+
+TEST_F(DigitalLookupWindowTest, AHitTakenFromTheScannerListFillsTheContactFromTheCallbook)
+{
+    Form11->Memo4->setPlainText("14:05 | EA8ZZ | 1230 Hz | VARI2");
+    Form11->Memo4->show();
+    const QRect line = Form11->Memo4->cursorRect(QTextCursor(Form11->Memo4->document()->firstBlock()));
+    QTest::mouseDClick(Form11->Memo4->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
+    EXPECT_EQ(Form11->Edit2->text(), "EA8ZZ");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Form11->Edit6->text().isEmpty(); }, 15000));
+    EXPECT_EQ(Form11->Edit3->text(), "PEPE");
+    EXPECT_EQ(Form11->Edit4->text(), "IL28FC");
 }
 
 TEST_F(DigitalLookupWindowTest, AContactClearedBeforeTheReplyStaysEmpty)
