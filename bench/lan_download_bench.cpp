@@ -38,13 +38,8 @@ void BM_SlaveDownloads100000Qsos(benchmark::State &state)
     const quint16 port = probe.serverPort();
     probe.close();
     FtpServer server;
-    FtpServer::Setup s;
-    s.user = kLanUserDefault;
-    s.password = kLanPassDefault;
-    const QString home = master.path();
-    s.list = [logs] { return lanListing(logs); };
-    s.resolve = [logs, home](const QString &n) { return lanFileFor(n, logs, home); };
-    server.start(s, QHostAddress::LocalHost, port, nullptr);
+    server.start(lanFileServer(kLanUserDefault, kLanPassDefault, logs, master.path()), QHostAddress::LocalHost, port,
+                 nullptr);
     const LanAccount account = lanAccount(QString(), QString());
     const QString target = slave.filePath("logs");
     for (auto _ : state) {

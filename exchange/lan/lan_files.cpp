@@ -38,3 +38,14 @@ QString lanFileFor(const QString &requested, const QString &logsDir, const QStri
     const QFileInfo f(QDir(logsDir).filePath(name));
     return offered(f) ? f.filePath() : QString();
 }
+
+FtpServer::Setup lanFileServer(const QString &user, const QString &password, const QString &logsDir,
+                               const QString &programDir)
+{
+    FtpServer::Setup s;
+    s.user = user;
+    s.password = password;
+    s.list = [logsDir] { return lanListing(logsDir); };
+    s.resolve = [logsDir, programDir](const QString &name) { return lanFileFor(name, logsDir, programDir); };
+    return s;
+}

@@ -9,3 +9,6 @@ QList<FtpServer::Entry> lanListing(const QString &logsDir);
 // A requested name reduced to its last component ("/" and "\" both separate);
 // the local file it names, or the empty text when it is not offered.
 QString lanFileFor(const QString &requested, const QString &logsDir, const QString &programDir);
+// The master's file server for that account: it lists and serves what the two above allow.
+FtpServer::Setup lanFileServer(const QString &user, const QString &password, const QString &logsDir,
+                               const QString &programDir);

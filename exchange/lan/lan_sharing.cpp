@@ -142,13 +142,7 @@ void TForm1::arrancaMaster(const LanAccount &cuenta)
     const QString ini = programPath("config.ini");
     const QString escucha = leekey(ini, kLanListenAddressKey).trimmed();
     const QHostAddress direccion = escucha.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(escucha);
-    FtpServer::Setup ftp;
-    ftp.user = cuenta.user;
-    ftp.password = cuenta.password;
-    const QString logs = logbook::logsFolder();
-    const QString programa = programFolder();
-    ftp.list = [logs] { return lanListing(logs); };
-    ftp.resolve = [logs, programa](const QString &name) { return lanFileFor(name, logs, programa); };
+    FtpServer::Setup ftp = lanFileServer(cuenta.user, cuenta.password, logbook::logsFolder(), programFolder());
     ftp.loggedIn = [this](const QHostAddress &a) { permiteEsclavo(a); };
     QString error;
     quint16 puerto = lanFilePort();

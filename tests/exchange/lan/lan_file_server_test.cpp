@@ -35,12 +35,7 @@ protected:
         write(home.filePath("config.ini"), "[section 1]\nsecret=1\n");
         write(home.filePath("diplomas.kjz"), "DME\r\n");
         QFile::link(home.filePath("config.ini"), logs + "/enlace.grd");
-        FtpServer::Setup s;
-        s.user = kLanUserDefault;
-        s.password = kLanPassDefault;
-        const QString l = logs, h = home.path();
-        s.list = [l] { return lanListing(l); };
-        s.resolve = [l, h](const QString &n) { return lanFileFor(n, l, h); };
+        FtpServer::Setup s = lanFileServer(kLanUserDefault, kLanPassDefault, logs, home.path());
         s.loggedIn = [this](const QHostAddress &a) { logins << a; };
         port = freePort();
         ASSERT_TRUE(server.start(s, QHostAddress::LocalHost, port, nullptr));

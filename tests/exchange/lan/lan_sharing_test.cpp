@@ -341,12 +341,7 @@ protected:
         ASSERT_TRUE(QFile::copy(homePath("logs/PRUEBA.zqe"), masterLogs + "/PRUEBA.zqe"));
         writeGrid("logs/master.grd", {qso("EA9AA")});
         ASSERT_TRUE(QFile::rename(homePath("logs/master.grd"), masterLogs + "/PRUEBA.grd"));
-        FtpServer::Setup s;
-        s.user = kLanUserDefault;
-        s.password = kLanPassDefault;
-        const QString l = masterLogs, h = masterHome.path();
-        s.list = [l] { return lanListing(l); };
-        s.resolve = [l, h](const QString &n) { return lanFileFor(n, l, h); };
+        const FtpServer::Setup s = lanFileServer(kLanUserDefault, kLanPassDefault, masterLogs, masterHome.path());
         ASSERT_TRUE(files.start(s, QHostAddress::LocalHost, ftpPort, nullptr));
     }
     static QStringList qso(const QString &call)

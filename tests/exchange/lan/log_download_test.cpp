@@ -57,13 +57,8 @@ TEST(LogDownload, DownloadsWithinOneSecondEachKeepTheirReplacedPair)
     const quint16 port = probe.serverPort();
     probe.close();
     FtpServer server;
-    FtpServer::Setup s;
-    s.user = kLanUserDefault;
-    s.password = kLanPassDefault;
-    const QString home = master.path();
-    s.list = [logs] { return lanListing(logs); };
-    s.resolve = [logs, home](const QString &n) { return lanFileFor(n, logs, home); };
-    server.start(s, QHostAddress::LocalHost, port, nullptr);
+    server.start(lanFileServer(kLanUserDefault, kLanPassDefault, logs, master.path()), QHostAddress::LocalHost, port,
+                 nullptr);
 
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(download(port, target), QString()) << "download " << i;
