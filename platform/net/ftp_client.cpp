@@ -1,38 +1,16 @@
 #include "platform/net/ftp_client.h"
 
-#include "platform/net/bounded_body.h"
+#include "platform/net/curl_callbacks.h"
 #include "platform/net/tls_trust.h"
 
 #include <QUrl>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace {
-
-struct Source
-{
-    const QByteArray *bytes;
-    qint64 sent;
-};
-
-size_t supply(char *buffer, size_t size, size_t count, void *user)
-{
-    auto *source = static_cast<Source *>(user);
-    const qint64 n = qMin(qint64(size * count), source->bytes->size() - source->sent);
-    memcpy(buffer, source->bytes->constData() + source->sent, size_t(n));
-    source->sent += n;
-    return size_t(n);
-}
 
 size_t discard(char *, size_t size, size_t count, void *)
 {
     return size * count;
-}
-
-int progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto *cancel = static_cast<const std::atomic_bool *>(user);
-    return cancel && cancel->load() ? 1 : 0;
 }
 
 // Every segment encoded; the leading "%2F" makes the path start at the
@@ -54,8 +32,7 @@ QByteArray urlPath(const QString &path)
 FtpClient::FtpClient(FtpAccount account, const std::atomic_bool *cancel)
     : m_account(std::move(account)), m_cancel(cancel)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    initCurlOnce();
     m_curl = curl_easy_init();
 }
 
@@ -93,7 +70,7 @@ bool FtpClient::perform(const QString &path, bool folder)
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_account.stallSeconds));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_cancel);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (m_account.tls) {
@@ -170,12 +147,12 @@ bool FtpClient::remove(const QString &path)
 
 bool FtpClient::put(const QString &path, const QByteArray &bytes)
 {
-    Source source{&bytes, 0};
+    UploadSource source{&bytes};
     auto *curl = static_cast<CURL *>(m_curl);
     if (curl) {
         curl_easy_reset(curl);
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, supply);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, supplyUpload);
         curl_easy_setopt(curl, CURLOPT_READDATA, &source);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes.size()));
     }

@@ -1,19 +1,9 @@
 #include "platform/net/ftp_get.h"
 
-#include "platform/net/bounded_body.h"
+#include "platform/net/curl_callbacks.h"
 
 #include <QUrl>
 #include <curl/curl.h>
-
-namespace {
-
-int progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto *cancel = static_cast<const std::atomic_bool *>(user);
-    return cancel && cancel->load() ? 1 : 0;
-}
-
-} // namespace
 
 bool ftpGet(const FtpGet &request, QByteArray &body, QString *error)
 {
@@ -44,7 +34,7 @@ bool ftpGet(const FtpGet &request, QByteArray &body, QString *error)
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBounded);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request.cancel);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const CURLcode code = curl_easy_perform(curl);

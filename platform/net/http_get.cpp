@@ -1,6 +1,6 @@
 #include "platform/net/http_get.h"
 
-#include "platform/net/bounded_body.h"
+#include "platform/net/curl_callbacks.h"
 #include "platform/net/tls_trust.h"
 #include "platform/worker.h"
 
@@ -124,7 +124,6 @@ private:
 
 void httpGet(const HttpGet &request, QObject *context, std::function<void(const HttpReply &)> done)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    initCurlOnce();
     (new HttpGetJob(request, context, std::move(done)))->Start();
 }

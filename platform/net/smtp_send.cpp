@@ -1,6 +1,7 @@
 #include "platform/net/smtp_send.h"
 
 #include "platform/net/tls_trust.h"
+#include "platform/net/curl_callbacks.h"
 #include "platform/worker.h"
 
 #include <QCoreApplication>
@@ -14,21 +15,6 @@ namespace {
 
 // Raised to stop every send that started before.
 std::atomic_int g_stopGeneration{0};
-
-struct Upload
-{
-    const QByteArray *bytes;
-    qsizetype sent = 0;
-};
-
-size_t readMessage(char *buffer, size_t size, size_t count, void *data)
-{
-    auto *u = static_cast<Upload *>(data);
-    const qsizetype n = qMin<qsizetype>(qsizetype(size * count), u->bytes->size() - u->sent);
-    memcpy(buffer, u->bytes->constData() + u->sent, size_t(n));
-    u->sent += n;
-    return size_t(n);
-}
 
 int progress(void *generation, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
@@ -59,7 +45,7 @@ bool perform(const SmtpMessage &m, const QByteArray &extraCertificates, int gene
     curl_slist *rcpt = nullptr;
     for (const QString &r : m.recipients)
         rcpt = curl_slist_append(rcpt, angle(r).constData());
-    Upload upload{&m.message};
+    UploadSource upload{&m.message};
     char errorText[CURL_ERROR_SIZE] = {0};
     int gen = generation;
 
@@ -76,7 +62,7 @@ bool perform(const SmtpMessage &m, const QByteArray &extraCertificates, int gene
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, supplyUpload);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(m.message.size()));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m.connectTimeoutMs));
@@ -142,11 +128,9 @@ SmtpSecurity smtpSecurityForPort(int port, bool allowUnencrypted)
 
 void smtpSend(const SmtpMessage &message, QObject *context, std::function<void(bool, const QString &)> done)
 {
+    initCurlOnce();
     static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { stopSmtpSends(); });
-    });
+    std::call_once(once, [] { QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { stopSmtpSends(); }); });
     (new SmtpJob(message, context, std::move(done)))->Start();
 }
 
