@@ -97,69 +97,71 @@ void BM_ModemAloneReceivingBpsk31(benchmark::State &state)
 }
 BENCHMARK(BM_ModemAloneReceivingBpsk31)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The program in a folder of its own, every question answered Yes, with
+// "Modos Digitales" open on a loopback air.
+class DigitalWindowOpen
+{
+public:
+    DigitalWindowOpen()
+    {
+        qputenv("KJZ_HOME", m_home.path().toUtf8());
+        Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
+        installShippedFiles();
+        createWindows();
+        Form11->Captura->setDevice([this] { return air.endpoint(); });
+        Form1->ModosDigitalesClick();
+    }
+    ~DigitalWindowOpen()
+    {
+        Form11->close();
+        Worker::waitForAll();
+        destroyWindows();
+        Dialogs::setResponder({});
+    }
+
+    LoopbackChannel air;
+
+private:
+    QTemporaryDir m_home;
+};
+
 void BM_WindowReceivingBpsk31(benchmark::State &state)
 {
-    QTemporaryDir home;
-    qputenv("KJZ_HOME", home.path().toUtf8());
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
-    installShippedFiles();
-    createWindows();
-    {
-        LoopbackChannel air;
-        Form11->Captura->setDevice([&air] { return air.endpoint(); });
-        Form1->ModosDigitalesClick();
-        Form11->VARI->set_wRxCarrier(1000);
-        Form11->Timer3->stop();
-        Form11->Timer5->stop();
-        // The first display tick, before the other station starts its over.
-        Form11->Timer3Timer();
-        Sender sender(air);
-        const QString linea = QString("x").repeated(79) + "\n";
-        Form11->RichEdit1->setPlainText(linea.repeated(2500));
-        int recibidos = 0;
-        QObject::connect(Form11->VARI, &TMMVARI::OnRxChar, [&recibidos] { ++recibidos; });
-        ajustaRuido(air);
-        double porSegundo = 0;
-        for (auto _ : state)
-            porSegundo = mide(air, 10, [] { Form11->Timer3Timer(); });
-        state.counters["received_chars"] = recibidos;
-        state.counters["cpu_ms_per_air_s"] = porSegundo * 1000;
-        Form11->close();
-    }
-    Worker::waitForAll();
-    destroyWindows();
-    Dialogs::setResponder({});
+    DigitalWindowOpen program;
+    Form11->VARI->set_wRxCarrier(1000);
+    Form11->Timer3->stop();
+    Form11->Timer5->stop();
+    // The first display tick, before the other station starts its over.
+    Form11->Timer3Timer();
+    Sender sender(program.air);
+    const QString linea = QString("x").repeated(79) + "\n";
+    Form11->RichEdit1->setPlainText(linea.repeated(2500));
+    int recibidos = 0;
+    QObject::connect(Form11->VARI, &TMMVARI::OnRxChar, [&recibidos] { ++recibidos; });
+    ajustaRuido(program.air);
+    double porSegundo = 0;
+    for (auto _ : state)
+        porSegundo = mide(program.air, 10, [] { Form11->Timer3Timer(); });
+    state.counters["received_chars"] = recibidos;
+    state.counters["cpu_ms_per_air_s"] = porSegundo * 1000;
 }
 BENCHMARK(BM_WindowReceivingBpsk31)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MacroPressWithTags(benchmark::State &state)
 {
-    QTemporaryDir home;
-    qputenv("KJZ_HOME", home.path().toUtf8());
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
-    installShippedFiles();
-    createWindows();
-    {
-        LoopbackChannel air;
-        Form11->Captura->setDevice([&air] { return air.endpoint(); });
-        Form1->ModosDigitalesClick();
-        Form4->Edit3->setText("EA1ABC");
-        Form11->Edit2->setText("DL2XYZ");
-        Form11->Edit3->setText("HANS");
-        Form14->macro(4)->setPlainText("<TX><INDI> de <MIINDI>\nUR RST 599 <SIGNAL> dB\nNAME <MINOMBRE> LOC "
-                                       "<LOCATOR> <FECHA> <HORA>\n<INDI> de <MIINDI> K\n<RX>");
-        for (auto _ : state) {
-            Form11->macroClick(4);
-            state.PauseTiming();
-            Form11->VARI->set_bTX(false);
-            Form11->RichEdit2->clear();
-            state.ResumeTiming();
-        }
-        Form11->close();
+    DigitalWindowOpen program;
+    Form4->Edit3->setText("EA1ABC");
+    Form11->Edit2->setText("DL2XYZ");
+    Form11->Edit3->setText("HANS");
+    Form14->macro(4)->setPlainText("<TX><INDI> de <MIINDI>\nUR RST 599 <SIGNAL> dB\nNAME <MINOMBRE> LOC "
+                                   "<LOCATOR> <FECHA> <HORA>\n<INDI> de <MIINDI> K\n<RX>");
+    for (auto _ : state) {
+        Form11->macroClick(4);
+        state.PauseTiming();
+        Form11->VARI->set_bTX(false);
+        Form11->RichEdit2->clear();
+        state.ResumeTiming();
     }
-    Worker::waitForAll();
-    destroyWindows();
-    Dialogs::setResponder({});
 }
 BENCHMARK(BM_MacroPressWithTags)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
