@@ -69,15 +69,13 @@ bool LanClient::send(const QByteArray &bytes)
 
 void LanClient::read()
 {
-    // Text that arrives while the messages are carried out (they let events run)
-    // raises no second readyRead: read on until none is left.
-    while (m_socket && m_socket->bytesAvailable() > 0) {
-        m_framer.append(decodeCp1252(m_socket->readAll()));
-        QStringList messages;
-        while (const auto m = m_framer.next())
-            messages << *m;
-        for (const QString &m : messages)
-            if (m_events.message)
-                m_events.message(m);
-    }
+    if (!m_socket)
+        return;
+    m_framer.append(decodeCp1252(m_socket->readAll()));
+    QStringList messages;
+    while (const auto m = m_framer.next())
+        messages << *m;
+    for (const QString &m : messages)
+        if (m_events.message)
+            m_events.message(m);
 }

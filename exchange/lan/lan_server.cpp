@@ -103,23 +103,19 @@ void LanServer::drop(int id, bool report)
 
 void LanServer::read(int id)
 {
-    // Text that arrives while the messages are carried out (they let events run)
-    // raises no second readyRead: read on until none is left.
-    for (;;) {
-        auto it = m_connections.find(id);
-        if (it == m_connections.end() || it->socket->bytesAvailable() <= 0)
-            return;
-        it->framer.append(decodeCp1252(it->socket->readAll()));
-        QStringList messages;
-        while (const auto m = it->framer.next())
-            messages << *m;
-        const QString addr = it->address;
-        if (it->framer.pending() > kMaxPending)
-            drop(id, true);
-        for (const QString &m : messages)
-            if (m_events.message)
-                m_events.message(id, addr, m);
-    }
+    auto it = m_connections.find(id);
+    if (it == m_connections.end())
+        return;
+    it->framer.append(decodeCp1252(it->socket->readAll()));
+    QStringList messages;
+    while (const auto m = it->framer.next())
+        messages << *m;
+    const QString addr = it->address;
+    if (it->framer.pending() > kMaxPending)
+        drop(id, true);
+    for (const QString &m : messages)
+        if (m_events.message)
+            m_events.message(id, addr, m);
 }
 
 void LanServer::sendToAll(const QByteArray &bytes, int except)

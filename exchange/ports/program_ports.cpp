@@ -125,10 +125,7 @@ void TForm1::IdUDPServer1UDPRead(const QByteArray &datagrama)
 
 void TForm1::ServerSocket2ClientRead(const QString &mensaje)
 {
-    // Carried out after the read handler has returned: a socket does not report
-    // data that arrives while its read handler still runs.
-    QMetaObject::invokeMethod(
-        qApp, [mensaje] { ReceivedTexts::add(ReceivedTexts::Kind::Command, mensaje); }, Qt::QueuedConnection);
+    ReceivedTexts::add(ReceivedTexts::Kind::Command, mensaje);
 }
 
 void TForm1::vaciaPendientes()

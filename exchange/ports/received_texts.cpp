@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "platform/guard.h"
 
+#include <QCoreApplication>
+
 #include <deque>
 #include <utility>
 
@@ -15,13 +17,11 @@ struct Received
 };
 std::deque<Received> g_queue;
 bool g_running = false;
-} // namespace
+bool g_scheduled = false;
 
-void ReceivedTexts::add(Kind kind, const QString &text, int origin)
+void runQueue()
 {
-    g_queue.push_back(Received{kind, text, origin});
-    if (g_running)
-        return;
+    g_scheduled = false;
     g_running = true;
     while (!g_queue.empty()) {
         const Received next = std::move(g_queue.front());
@@ -30,22 +30,34 @@ void ReceivedTexts::add(Kind kind, const QString &text, int origin)
             continue;
         guarded([&next] {
             switch (next.kind) {
-            case Kind::Command:
+            case ReceivedTexts::Kind::Command:
                 Form1->ProcesarQSODesdeCadenaTCP_External(next.text);
                 break;
-            case Kind::Record:
+            case ReceivedTexts::Kind::Record:
                 Form1->ProcesarQSODesdeCadenaUDP(next.text);
                 break;
-            case Kind::FromSlave:
+            case ReceivedTexts::Kind::FromSlave:
                 Form1->ProcesarQSORecibidoDesdeEsclavoEnMaster(next.text, next.origin);
                 break;
-            case Kind::FromMaster:
+            case ReceivedTexts::Kind::FromMaster:
                 Form1->ProcesarQSORecibidoDesdeMaster(next.text);
                 break;
             }
         })();
     }
     g_running = false;
+}
+} // namespace
+
+void ReceivedTexts::add(Kind kind, const QString &text, int origin)
+{
+    g_queue.push_back(Received{kind, text, origin});
+    if (g_running || g_scheduled)
+        return;
+    // Carried out after the socket's read handler has returned: a socket does
+    // not report text that arrives while its read handler still runs.
+    g_scheduled = true;
+    QMetaObject::invokeMethod(qApp, runQueue, Qt::QueuedConnection);
 }
 
 int ReceivedTexts::waiting()

@@ -8,7 +8,7 @@ namespace ReceivedTexts {
 
 enum class Kind { Command, Record, FromSlave, FromMaster };
 
-// User-interface thread: queues the text and, unless a text is being carried out, runs the queue.
+// User-interface thread: queues the text; the queue runs once the caller has returned to the event loop.
 // origin: the slave connection a FromSlave text came from.
 void add(Kind kind, const QString &text, int origin = 0);
 // Texts waiting, for tests and benchmarks.
