@@ -15,8 +15,18 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+// The panel's own words for a rig it cannot reach.
+const QString kErrorCat = QStringLiteral("Error al iniciar CAT, compruebe su equipo de radio...");
+} // namespace
+
 void TForm13::conectaClick()
 {
+    // The operator's click ends the automatic reconnection.
+    if (m_reconexion->isActive()) {
+        m_reconexion->stop();
+        KillRigControl();
+    }
     if (!conecta->isChecked()) {
         desconecta();
         return;
@@ -30,26 +40,32 @@ void TForm13::conectaClick()
 
 void TForm13::CreateRigControl()
 {
+    abreCliente([this](const QString &error) { conexionHecha(error); });
+}
+
+void TForm13::abreCliente(std::function<void(const QString &)> hecho)
+{
     const QString ini = programPath("config.ini");
     OmniRig = new TOmniRigX(rigTargetFromSettings([&ini](const QString &key) { return Form1->leekey(ini, key); }),
                             this);
     // The answer comes only while this client lives.
-    OmniRig->Connect([this](const QString &error) { conexionHecha(error); });
+    OmniRig->Connect(std::move(hecho));
+}
+
+bool TForm13::aceptaCliente()
+{
+    OmniRig->OnRigTypeChange = [this] { RigTypeChange(); };
+    OmniRig->OnStatusChange = [this] { RigStatusChange(); };
+    OmniRig->OnParamsChange = [this] { RigParamsChange(); };
+    const int version = OmniRig->InterfaceVersion();
+    return version >= 257 && version <= 409;
 }
 
 void TForm13::conexionHecha(const QString &error)
 {
     if (error.isEmpty()) {
-        OmniRig->OnRigTypeChange = [this] { RigTypeChange(); };
-        OmniRig->OnStatusChange = [this] { RigStatusChange(); };
-        OmniRig->OnParamsChange = [this] { RigParamsChange(); };
-        const int version = OmniRig->InterfaceVersion();
-        if (version >= 257 && version <= 409) {
-            Timer1->start();
-            conectado = 1;
-            colorConecta(0x8080FF);
-            conecta->setText("Desconectar");
-            Timer2->stop();
+        if (aceptaCliente()) {
+            enMarcha();
             return;
         }
     } else {
@@ -58,6 +74,17 @@ void TForm13::conexionHecha(const QString &error)
     KillRigControl();
     conecta->setChecked(false);
     desconecta();
+}
+
+void TForm13::enMarcha()
+{
+    m_fallos = 0;
+    m_ultimaRespuesta.start();
+    Timer1->start();
+    conectado = 1;
+    colorConecta(0x8080FF);
+    conecta->setText("Desconectar");
+    Timer2->stop();
 }
 
 void TForm13::KillRigControl()
@@ -75,10 +102,59 @@ void TForm13::desconecta()
     colorConecta(0x80FFFF);
     conecta->setText("Conectar");
     Timer2->stop();
+    devuelveEntrada();
+}
+
+void TForm13::devuelveEntrada()
+{
     guardaLastFreq(true);
     quitaBandaTemporal(Form1->ComboBox1);
     Form1->Edit4->setEnabled(true);
     Form1->ComboBox1->setEnabled(true);
+}
+
+void TForm13::pierdeRig()
+{
+    if (conectado != 1)
+        return;
+    KillRigControl();
+    conecta->setChecked(false);
+    colorConecta(0x80FFFF);
+    conecta->setText("Conectar");
+    // The last frequency is not the rig's any more.
+    Panel1->setText("----");
+    devuelveEntrada();
+    Form1->StatusBar1->SetPanel(5, kErrorCat);
+    m_reconexion->start();
+}
+
+void TForm13::reintentaConexion()
+{
+    // One attempt at a time: a rig server that holds the connection answers late.
+    if (OmniRig)
+        return;
+    abreCliente([this](const QString &error) { reconexionHecha(error); });
+}
+
+void TForm13::reconexionHecha(const QString &error)
+{
+    if (!error.isEmpty() || !aceptaCliente()) {
+        KillRigControl();
+        return;
+    }
+    // Back only once the rig itself answers, not just its server.
+    OmniRig->Rig1->Poll([this](const QString &lectura) {
+        if (!lectura.isEmpty()) {
+            KillRigControl();
+            return;
+        }
+        m_reconexion->stop();
+        conecta->setChecked(true);
+        enMarcha();
+        if (Form1->StatusBar1->Panel(5) == kErrorCat)
+            Form1->StatusBar1->SetPanel(5, QString());
+        muestraLectura(OmniRig->Rig1->Freq(), OmniRig->Rig1->Mode());
+    });
 }
 
 void TForm13::Timer2Timer()
@@ -87,7 +163,7 @@ void TForm13::Timer2Timer()
     colorConecta(0x80FFFF);
     conecta->setText("Connect");
     Timer2->stop();
-    Dialogs::error("Error al iniciar CAT, compruebe su equipo de radio...", "ERROR eQSL");
+    Dialogs::error(kErrorCat, "ERROR eQSL");
 }
 
 void TForm13::Timer1Timer()
@@ -95,10 +171,22 @@ void TForm13::Timer1Timer()
     if (!OmniRig)
         return;
     // A poll still out (a slow rig) makes this tick pass: reads never queue up.
-    OmniRig->Rig1->Poll([this](const QString &error) {
-        if (error.isEmpty() && conectado == 1 && Timer1->isActive())
-            muestraLectura(OmniRig->Rig1->Freq(), OmniRig->Rig1->Mode());
-    });
+    const bool pedida = OmniRig->Rig1->Poll([this](const QString &error) { lecturaHecha(error); });
+    if (!pedida && m_ultimaRespuesta.elapsed() >= kSinRespuestaMs)
+        pierdeRig();
+}
+
+void TForm13::lecturaHecha(const QString &error)
+{
+    m_ultimaRespuesta.start();
+    if (!error.isEmpty()) {
+        if (++m_fallos >= kFallosSeguidos)
+            pierdeRig();
+        return;
+    }
+    m_fallos = 0;
+    if (conectado == 1 && Timer1->isActive())
+        muestraLectura(OmniRig->Rig1->Freq(), OmniRig->Rig1->Mode());
 }
 
 void TForm13::muestraLectura(qint64 f, int modo)

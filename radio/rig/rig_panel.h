@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -51,6 +52,12 @@ public:
     QTimer *Timer1 = nullptr; // the poll, 100 ms
     QTimer *Timer2 = nullptr; // the connect watchdog, 10 s
 
+    // While connected, this many failed polls in a row, or no answer for this
+    // long, mean the rig has gone; a lost rig is tried again at this interval.
+    static constexpr int kFallosSeguidos = 3;
+    static constexpr int kSinRespuestaMs = 3000;
+    static constexpr int kReintentoMs = 1000;
+
     void conectaClick();
     void CreateRigControl();
     void KillRigControl();
@@ -83,9 +90,23 @@ protected:
 
 private:
     void buildUi();
+    // A new client connecting; hecho hears the outcome.
+    void abreCliente(std::function<void(const QString &)> hecho);
+    // The change handlers installed and the version checked: false when it is not accepted.
+    bool aceptaCliente();
     void conexionHecha(const QString &error);
+    // The connected state: polling, "Desconectar".
+    void enMarcha();
+    void lecturaHecha(const QString &error);
+    // The rig stopped answering: shown as not connected, the entry panel given
+    // back, and a connection tried again until the rig answers or the operator acts.
+    void pierdeRig();
+    void reintentaConexion();
+    void reconexionHecha(const QString &error);
     // The disconnect branch of conectaClick.
     void desconecta();
+    // The main window's band and frequency back to the operator.
+    void devuelveEntrada();
     void colorConecta(unsigned bgr);
     // Simplex tuning, sent only to a connected rig and only above 0 Hz.
     void sintoniza(qint64 hz);
@@ -100,6 +121,9 @@ private:
     int m_xInicio = 0;
     bool m_paso = false;
     bool m_lastFreqPendiente = false;
+    QTimer *m_reconexion = nullptr;
+    QElapsedTimer m_ultimaRespuesta; // the last poll answered, or the connection made
+    int m_fallos = 0;                // polls failed in a row
     QElapsedTimer m_lastFreqEscrita;
 };
 

@@ -179,6 +179,9 @@ void TForm13::buildUi()
     Timer2->setInterval(10000);
     onEvent(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     onEvent(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    m_reconexion = new QTimer(this);
+    m_reconexion->setInterval(kReintentoMs);
+    onEvent(m_reconexion, &QTimer::timeout, this, [this] { reintentaConexion(); });
     onEvent(conecta, &QPushButton::clicked, this, [this] { conectaClick(); });
 }
 

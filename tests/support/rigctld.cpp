@@ -55,35 +55,47 @@ Rigctld::Rigctld()
     // Another program can take a free port between the check and the start: try again.
     for (int attempt = 0; attempt < 5 && m_pid == 0; ++attempt) {
         const int port = freePort();
-        if (port == 0)
-            continue;
-        const QByteArray portText = QByteArray::number(port);
-        const char *argv[] = {"rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", portText.constData(), nullptr};
-        pid_t pid = 0;
-        if (::posix_spawnp(&pid, "rigctld", nullptr, nullptr, const_cast<char **>(argv), environ) != 0)
+        if (port != 0 && !spawn(port))
             return;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        bool up = false;
-        bool gone = false;
-        while (!up && !gone && std::chrono::steady_clock::now() < until) {
-            const int fd = connectTo(port);
-            if (fd >= 0) {
-                ::close(fd);
-                up = true;
-            } else if (exited(pid)) {
-                gone = true;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        if (up) {
-            m_pid = pid;
-            m_port = port;
-        } else if (!gone) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
+    }
+}
+
+bool Rigctld::restart()
+{
+    kill();
+    return m_port != 0 && spawn(m_port) && m_pid > 0;
+}
+
+// False when rigctld cannot be started at all; m_pid stays 0 when it did not come up.
+bool Rigctld::spawn(int port)
+{
+    const QByteArray portText = QByteArray::number(port);
+    const char *argv[] = {"rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", portText.constData(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "rigctld", nullptr, nullptr, const_cast<char **>(argv), environ) != 0)
+        return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool up = false;
+    bool gone = false;
+    while (!up && !gone && std::chrono::steady_clock::now() < until) {
+        const int fd = connectTo(port);
+        if (fd >= 0) {
+            ::close(fd);
+            up = true;
+        } else if (exited(pid)) {
+            gone = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    if (up) {
+        m_pid = pid;
+        m_port = port;
+    } else if (!gone) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return true;
 }
 
 Rigctld::~Rigctld()

@@ -19,8 +19,12 @@ public:
     void pause();  // SIGSTOP: the port still accepts, nothing answers
     void resume(); // SIGCONT
     void kill();   // SIGKILL, and the process reaped
+    // A new rigctld on the port of the one killed; false when it did not come up.
+    bool restart();
 
 private:
+    bool spawn(int port);
+
     long m_pid = 0;
     int m_port = 0;
 };

@@ -12,6 +12,7 @@
 #include "radio/rig/rig_panel.h"
 #include "support/qstring_print.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -369,6 +370,77 @@ TEST_F(RigPanelTest, ARigServerThatStopsNeverStallsTheWindow)
     QTest::qWait(500);
     probe.stop();
     EXPECT_LT(worst, kFreeze) << "longest time the window did not run its timers, in ms";
+}
+
+TEST_F(RigPanelTest, ARigServerThatGoesIsShownLostAndFollowedAgainWhenItAnswers)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Rigctld &)> goes;
+        std::function<bool(Rigctld &)> comesBack;
+    } cases[] = {
+        {"killed and started again", [](Rigctld &r) { r.kill(); }, [](Rigctld &r) { return r.restart(); }},
+        {"stopped answering and answering again", [](Rigctld &r) { r.pause(); },
+         [](Rigctld &r) {
+             r.resume();
+             return true;
+         }},
+    };
+    chooseServer();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connectRig());
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Form1->Edit4->isEnabled(); }, 2000));
+        QElapsedTimer clock;
+        clock.start();
+        c.goes(*server);
+        ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Edit4->isEnabled(); }, 5000));
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(Form13->conectado, 0);
+        EXPECT_FALSE(Form13->conecta->isChecked());
+        EXPECT_EQ(Form13->conecta->text(), "Conectar");
+        EXPECT_EQ(textColour(Form13->conecta), bgr(0x80FFFF));
+        EXPECT_EQ(Form13->Panel1->text(), "----");
+        EXPECT_EQ(Form1->StatusBar1->Panel(5), "Error al iniciar CAT, compruebe su equipo de radio...");
+        EXPECT_TRUE(Form1->ComboBox1->isEnabled());
+        // The operator's own frequency is kept while the rig is away.
+        Form1->Edit4->selectAll();
+        QTest::keyClicks(Form1->Edit4, "7.100");
+        QTest::qWait(1500);
+        EXPECT_EQ(Form1->Edit4->text(), "7.100");
+        EXPECT_TRUE(Form1->Edit4->isEnabled());
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+
+        ASSERT_TRUE(c.comesBack(*server));
+        EXPECT_TRUE(QTest::qWaitFor([] { return Form13->conectado == 1 && !Form1->Edit4->isEnabled(); }, 15000));
+        EXPECT_EQ(Form13->conecta->text(), "Desconectar");
+        EXPECT_TRUE(Form13->conecta->isChecked());
+        EXPECT_EQ(Form1->Edit4->text(), "145.000");
+        EXPECT_EQ(Form13->Panel1->text(), "145000.000");
+        EXPECT_EQ(Form1->StatusBar1->Panel(5), QString());
+        RigctlClient other(server->port());
+        EXPECT_EQ(other.command("F 14074000"), QStringList{"RPRT 0"});
+        EXPECT_TRUE(QTest::qWaitFor([] { return Form1->Edit4->text() == "14.074"; }, 2000));
+        EXPECT_EQ(Form1->ComboBox1->currentText(), "20M");
+        EXPECT_EQ(other.command("F 145000000"), QStringList{"RPRT 0"});
+        QTest::mouseClick(Form13->conecta, Qt::LeftButton);
+        EXPECT_EQ(Form13->conectado, 0);
+    }
+}
+
+TEST_F(RigPanelTest, ClosingThePanelEndsTheReconnection)
+{
+    chooseServer();
+    ASSERT_TRUE(connectRig());
+    server->kill();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Edit4->isEnabled(); }, 5000));
+    Form13->close();
+    ASSERT_TRUE(server->restart());
+    QTest::qWait(2500);
+    EXPECT_EQ(Form13->conectado, 0);
+    EXPECT_EQ(Form13->OmniRig, nullptr);
+    EXPECT_TRUE(Form1->Edit4->isEnabled());
 }
 
 TEST_F(RigPanelTest, ClosingThePanelDisconnectsAndKeepsItsPlace)
