@@ -297,6 +297,11 @@ public:
     void limpiaContacto();
     // Sends a command message to LAN peers by the sharing rules; the texts name the failures.
     void enviaComandoLan(const QString &texto, const QString &errorEnvio, bool avisaSinConexion);
+    // Sharing is on as master or slave: this station's changes go to its LAN peers.
+    bool compartiendoLan() const;
+    // This station's open log book changed: a master tells its slaves, which hold
+    // the old one, to disconnect (DESCONECTAR), and sharing is switched off.
+    void despideEsclavos();
     // Copies the score grid into the log book's parameters and saves them.
     void guardaPuntuacionEnParametros();
 

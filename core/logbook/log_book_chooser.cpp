@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 #include "core/logbook/log_book_file.h"
 #include "core/logbook/log_book_window.h"
-#include "core/qso/qso_outlets.h"
 #include "exchange/backup/club_login_window.h"
 #include "exchange/backup/club_server.h"
 #include "exchange/callbooks/external_services_window.h"
@@ -131,12 +130,7 @@ void TForm19::SpeedButton1Click()
     if (!opened)
         return;
     // Opening a log book here ends LAN sharing; as master, the slaves are told first.
-    QsoOutlets &out = qsoOutlets();
-    if (Form1->Master1->isChecked() && consulta(out.servidorLanActivo) && out.enviaAEsclavos)
-        out.enviaAEsclavos("<COMMAND:11>DESCONECTAR<EOR>");
-    if (Form1->Master1->isChecked())
-        Form1->IdFTP3Host.clear();
-    Form1->Desactivado1->trigger();
+    Form1->despideEsclavos();
     FormCloseQuery();
     done(QDialog::Accepted);
 }

@@ -7,6 +7,7 @@
 #include "platform/memo.h"
 #include "platform/string_grid.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -136,6 +137,9 @@ void TForm4::SpeedButton1Click()
     Form1->Label67->setText("PUNTOS: 000");
     Form1->progresivo = logbook::nextSerial(*Form1->StringGrid1->Model());
     Form1->Edit4->clear();
+    // The slaves hold the log book this one replaced.
+    if (Form1->Master1->isChecked())
+        Form1->despideEsclavos();
     if (Form19)
         Form19->close();
     close();

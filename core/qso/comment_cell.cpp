@@ -1,5 +1,7 @@
 #include "core/qso/comment_cell.h"
 
+#include "exchange/fields/adif_field_reader.h"
+
 #include <QRegularExpression>
 
 QString comentarioACelda(const QString &texto)
@@ -13,4 +15,9 @@ QString celdaAComentario(const QString &celda)
 {
     QString texto = celda;
     return texto.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+}
+
+QString comentarioCompartido(const QString &celda)
+{
+    return asciiUpper(celda).replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
 }

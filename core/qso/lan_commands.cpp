@@ -7,10 +7,15 @@
 #include <QAction>
 #include <QMenu>
 
+bool TForm1::compartiendoLan() const
+{
+    return Sincronizar1->menuAction()->isChecked() && (Master1->isChecked() || Esclavo1->isChecked());
+}
+
 void TForm1::enviaComandoLan(const QString &texto, const QString &errorEnvio, bool avisaSinConexion)
 {
     // A message carried out for a peer never causes another one.
-    if (FProcesandoRemoto || !Sincronizar1->menuAction()->isChecked())
+    if (FProcesandoRemoto || !compartiendoLan())
         return;
     const QByteArray bytes = encodeCp1252(texto);
     QsoOutlets &out = qsoOutlets();
@@ -19,12 +24,20 @@ void TForm1::enviaComandoLan(const QString &texto, const QString &errorEnvio, bo
             out.enviaAEsclavos(bytes);
         return;
     }
-    if (!Esclavo1->isChecked())
-        return;
     if (consulta(out.conectadoAlMaster)) {
         if (!out.enviaAlMaster || !out.enviaAlMaster(bytes))
             StatusBar1->SetPanel(5, errorEnvio);
     } else if (avisaSinConexion) {
         StatusBar1->SetPanel(5, "No conectado al MASTER (no se pudo enviar)");
     }
+}
+
+void TForm1::despideEsclavos()
+{
+    QsoOutlets &out = qsoOutlets();
+    if (Master1->isChecked() && consulta(out.servidorLanActivo) && out.enviaAEsclavos)
+        out.enviaAEsclavos("<COMMAND:11>DESCONECTAR<EOR>");
+    if (Master1->isChecked())
+        IdFTP3Host.clear();
+    Desactivado1->trigger();
 }

@@ -223,6 +223,10 @@ void TForm5::SpeedButton2Click()
     c[27] = comentarioACelda(Memo3->toPlainText());
     c[28] = referenciasACelda(referencias);
     c[29] = Edit14->text();
+    // Shared, the row keeps the text the peers store from the message.
+    const bool compartida = !Form1->FProcesandoRemoto && Form1->compartiendoLan();
+    if (compartida)
+        celdasCompartidas(c, true);
     grid->Model()->SetRowCells(fila, c);
     m_clave = rowIdentity(*grid->Model(), fila);
 
@@ -236,7 +240,7 @@ void TForm5::SpeedButton2Click()
     normal.setBold(false);
     Form1->SpeedButton1->setFont(normal);
     setButtonTextColor(Form1->SpeedButton1, Qt::black);
-    if (!Form1->FProcesandoRemoto)
+    if (compartida)
         Form1->enviaComandoLan(mensajeEditar(c, fila), "Error enviando QSO al MASTER", true);
     Form1->dameconfirmados();
     QsoOutlets &out = qsoOutlets();

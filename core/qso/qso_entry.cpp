@@ -184,7 +184,10 @@ void TForm1::anadeQso(const QsoEntrada &e)
     fechamultiea = e.fecha;
     // The row's own call and band decide its entity, whatever the panel shows now.
     const datosindi d = datosContacto(e.indicativo, e.banda, Form2->divisiones(), Form2->prefijos()).value_or(datosindi{});
-    const QStringList fila = filaNueva(e, p + 1, intercambio, d);
+    QStringList fila = filaNueva(e, p + 1, intercambio, d);
+    // Shared, the row keeps the text the peers store from the message.
+    if (!e.paraPeer && compartiendoLan())
+        celdasCompartidas(fila, false);
     grid->SetRowCells(t, fila);
     const RowIdentity clave = rowIdentity(*grid, t);
 

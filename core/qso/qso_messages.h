@@ -12,3 +12,6 @@ QString registroUdp(const QStringList &fila);
 QString mensajeEditar(const QStringList &fila, int este);
 // The DIPLOMA message carrying every award name.
 QString mensajeDiploma(const QStringList &diplomas);
+// The cells a LOG (edicion false) or EDITAR message carries, turned into the
+// text every peer's interpreter stores from it, so the sender keeps the same.
+void celdasCompartidas(QStringList &fila, bool edicion);

@@ -5,6 +5,7 @@
 #include "core/logbook/log_book_window.h"
 #include "exchange/backup/staged_files.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <optional>
@@ -32,7 +33,11 @@ bool putLogFilesInPlace(StagedFiles &files, QString *error)
     if (!files.commit(error))
         return false;
     turn.reset();
-    if (openReplaced)
+    if (openReplaced) {
         Form1->abreLibro(parameters);
+        // What the slaves downloaded is not the master's log book any more.
+        if (Form1->Master1->isChecked())
+            Form1->despideEsclavos();
+    }
     return true;
 }

@@ -77,7 +77,8 @@ bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
                 gridsquare = valor("GRIDSQUARE");
                 Label7->setText(damedistancia(gridsquare));
             }
-            comment = valor("COMMENT");
+            // A peer's comment cell: its line-break markers came upper-cased.
+            comment = comentarioCompartido(valor("COMMENT"));
             operadorsocket = valor("OPERATOR");
             if (hay("MATRI"))
                 Edit5->setText(valor("MATRI"));
@@ -125,7 +126,7 @@ bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
                 Label7->setText(damedistancia(*it));
             }
             if (auto it = campo("COMMENT"); it != m.fields.cend())
-                grid->SetCells(27, r, comentarioACelda(*it));
+                grid->SetCells(27, r, comentarioCompartido(comentarioACelda(*it)));
             if (auto it = campo("UNDIPLOM"); it != m.fields.cend()) {
                 grid->SetCells(28, r, *it);
                 // The edit window's list belongs to the QSO it shows.

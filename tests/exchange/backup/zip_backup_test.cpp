@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "core/logbook/log_book_chooser.h"
+#include "core/qso/qso_outlets.h"
 #include "exchange/backup/backup_names.h"
 #include "exchange/backup/zip_backup.h"
 #include "platform/string_grid.h"
@@ -192,6 +193,35 @@ TEST_F(ZipBackupTest, TheOpenLogReplacedByARestoreIsOpenedAgain)
     // The next save writes what the restore brought.
     Form1->SaveStringGrid(Form1->StringGrid1, rutagrd);
     EXPECT_FALSE(fileLines("logs/PRUEBA.grd").contains("EA9ZZ"));
+}
+
+TEST_F(ZipBackupTest, AMasterWhoseOpenLogIsRestoredSendsItsSlavesAway)
+{
+    const QString whole = homePath("copia.wdq");
+    ASSERT_EQ(creaCopia(whole), "Creada Copia de Seguridad de todos los libros de guardia");
+    const QString other = homePath("otra.wdq");
+    writeZip(other, {{"CONCURSO.zqe", "CONCURSO\r\n"}, {"CONCURSO.grd", bytesOf(homePath("logs/CONCURSO.grd"))}});
+    const struct
+    {
+        const char *name;
+        QString archive;
+        bool sentAway;
+    } cases[] = {
+        {"the open log book among the restored ones", whole, true},
+        {"other log books only", other, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> sent;
+        qsoOutlets().servidorLanActivo = [] { return true; };
+        qsoOutlets().enviaAEsclavos = [&sent](const QByteArray &m) { sent << m; };
+        Form1->Master1->setChecked(true);
+        Form1->Desactivado1->setChecked(false);
+        EXPECT_EQ(recupera(c.archive), "Recuperados todos los libros de guardia de la Copia de Seguridad");
+        EXPECT_EQ(sent, c.sentAway ? QList<QByteArray>{"<COMMAND:11>DESCONECTAR<EOR>"} : QList<QByteArray>{});
+        EXPECT_EQ(Form1->Master1->isChecked(), !c.sentAway);
+        EXPECT_EQ(Form1->Desactivado1->isChecked(), c.sentAway);
+    }
 }
 
 } // namespace

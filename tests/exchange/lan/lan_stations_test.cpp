@@ -35,20 +35,22 @@ protected:
         EXPECT_TRUE(stations.back()->start(&error)) << error.toStdString();
         return *stations.back();
     }
-    // A master with the log book PRUEBA holding one QSO, and two slaves joined to it.
-    void threeStations()
+    // A master with the log book PRUEBA holding one QSO, and that many slaves joined to it.
+    void masterWithSlaves(int count)
     {
         master = &station();
         ASSERT_EQ(master->ask("create PRUEBA"), "ok");
         ASSERT_EQ(master->ask("add EA1AAA"), "ok 1");
         ASSERT_TRUE(master->ask("master").startsWith("ok master sync unlocked MASTER ON ("));
-        for (StationProcess **s : {&slave1, &slave2}) {
-            *s = &station();
-            ASSERT_EQ((*s)->ask("slave 127.0.0.1 prueba"), "ok slave sync locked Conectado al MASTER");
+        StationProcess **slaves[] = {&slave1, &slave2};
+        for (int i = 0; i < count; ++i) {
+            *slaves[i] = &station();
+            ASSERT_EQ((*slaves[i])->ask("slave 127.0.0.1 prueba"), "ok slave sync locked Conectado al MASTER");
         }
-        ASSERT_EQ(master->ask("waitpanel 5 5000 Esclavo conectado: 127.0.0.1 (total: 2)"),
-                  "ok Esclavo conectado: 127.0.0.1 (total: 2)");
+        const QString joined = "Esclavo conectado: 127.0.0.1 (total: " + QString::number(count) + ")";
+        ASSERT_EQ(master->ask("waitpanel 5 5000 " + joined), "ok " + joined);
     }
+    void threeStations() { masterWithSlaves(2); }
     // The QSOs of a station once it holds count of them and nothing more arrives.
     static QStringList settled(StationProcess &s, int count)
     {
@@ -149,20 +151,85 @@ TEST_F(LanStationsTest, AStationThatGoesIsReportedAndTheOthersGoOn)
     EXPECT_EQ(slave2->ask("state"), "ok off nosync unlocked Desconectado del MASTER");
 }
 
-TEST_F(LanStationsTest, TheMasterOpeningAnotherLogBookSendsItsSlavesAway)
+TEST_F(LanStationsTest, TheMasterChangingItsLogBookSendsItsSlavesAwayAndNoQsoCrosses)
 {
-    master = &station();
-    ASSERT_EQ(master->ask("create OTRO"), "ok");
-    ASSERT_EQ(master->ask("create PRUEBA"), "ok");
-    ASSERT_TRUE(master->ask("master").startsWith("ok "));
-    slave1 = &station();
-    ASSERT_TRUE(slave1->ask("slave 127.0.0.1 PRUEBA").startsWith("ok "));
-    ASSERT_TRUE(master->ask("waitpanel 5 5000 Esclavo conectado: 127.0.0.1 (total: 1)").startsWith("ok "));
+    const struct
+    {
+        const char *name;
+        QStringList before; // on the master, before it shares RED2
+        QString change;
+    } cases[] = {
+        {"opened from the chooser", {"create OTRO"}, "choose OTRO.zqe"},
+        {"created", {}, "create OTRO"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        master = &station();
+        for (const QString &command : c.before)
+            ASSERT_TRUE(master->ask(command).startsWith("ok")) << command.toStdString();
+        ASSERT_EQ(master->ask("create RED2"), "ok");
+        ASSERT_EQ(master->ask("add EA1AAA"), "ok 1");
+        ASSERT_TRUE(master->ask("master").startsWith("ok "));
+        slave1 = &station();
+        ASSERT_TRUE(slave1->ask("slave 127.0.0.1 RED2").startsWith("ok "));
+        ASSERT_TRUE(master->ask("waitpanel 5 5000 Esclavo conectado: 127.0.0.1 (total: 1)").startsWith("ok "));
 
-    EXPECT_TRUE(master->ask("choose OTRO.zqe").startsWith("ok off nosync"));
-    EXPECT_EQ(slave1->ask("waitpanel 5 10000 Desconectado del MASTER"), "ok Desconectado del MASTER");
-    EXPECT_TRUE(slave1->ask("state").startsWith("ok off nosync unlocked"));
-    EXPECT_TRUE(slave1->ask("messages").contains("Te has desconectado del MASTER porque ha cambiado de log..."));
+        EXPECT_TRUE(master->ask(c.change).startsWith("ok"));
+        EXPECT_TRUE(master->ask("state").startsWith("ok off nosync"));
+        EXPECT_EQ(slave1->ask("waitpanel 5 10000 Desconectado del MASTER"), "ok Desconectado del MASTER");
+        EXPECT_TRUE(slave1->ask("state").startsWith("ok off nosync unlocked"));
+        EXPECT_TRUE(slave1->ask("messages").contains("Te has desconectado del MASTER porque ha cambiado de log..."));
+
+        // The slave's next QSO stays in its own RED2: nothing reaches the master's OTRO or RED2.
+        ASSERT_EQ(slave1->ask("add EA2BBB"), "ok 2");
+        QThread::msleep(500);
+        EXPECT_EQ(master->ask("rows"), "ok") << "OTRO";
+        ASSERT_TRUE(master->ask("choose RED2.zqe").startsWith("ok "));
+        EXPECT_EQ(calls(settled(*master, 1)), QStringList{"EA1AAA"});
+        stations.clear();
+    }
+}
+
+TEST_F(LanStationsTest, EveryStationKeepsTheSameTextAfterAnAddOrAnEditOnEitherSide)
+{
+    masterWithSlaves(1);
+    // What the interpreter reads is upper-cased, ASCII letters only; a line break stays one.
+    const struct
+    {
+        const char *name;
+        StationProcess *who;
+        QString command;
+        int row;
+        QString comment;
+    } cases[] = {
+        {"added on the slave", slave1, "note nice sig", 2, "NICE SIG"},
+        {"added on the master", master, "note tnx qso", 3, "TNX QSO"},
+        {"edited on the slave", slave1, "comment 1 gud dx|see u at ñandú", 1, "GUD DX\\nSEE U AT ñANDú"},
+        {"edited on the master", master, "comment 2 hello again", 2, "HELLO AGAIN"},
+    };
+    int qsos = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.who->ask(c.command).startsWith("ok")) << c.command.toStdString();
+        if (c.command.startsWith("note")) {
+            ASSERT_EQ(c.who->ask("add EA" + QString::number(qsos + 1) + "XX"),
+                      "ok " + QString::number(qsos + 1));
+            ++qsos;
+            // A permanent comment on a station also replaces the comments its peers send.
+            ASSERT_EQ(c.who->ask("note"), "ok");
+        }
+        settled(*master, qsos);
+        settled(*slave1, qsos);
+        const QString cells = "cells " + QString::number(c.row);
+        QString onMaster, onSlave;
+        EXPECT_TRUE(waitUntil([&] {
+            onMaster = master->ask(cells);
+            onSlave = slave1->ask(cells);
+            return onMaster.contains(c.comment) && onSlave.contains(c.comment);
+        }));
+        EXPECT_EQ(onMaster, onSlave);
+        EXPECT_EQ(onMaster.mid(3).split(u'\t').value(27), c.comment) << onMaster.toStdString();
+    }
 }
 
 TEST_F(LanStationsTest, AChangedLanPasswordMovesIntoTheStoreAndOnlyItLetsASlaveIn)

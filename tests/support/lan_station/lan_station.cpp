@@ -10,9 +10,12 @@
 //   add CALL                a QSO typed into the entry panel and "Añadir QSO" pressed
 //   addmany PREFIX COUNT    COUNT of them, PREFIX + number, events running in between
 //   edit ROW CALL           the QSO of ROW given another call in the edit window
+//   comment ROW TEXT        the QSO of ROW given the comment TEXT ("|" a line break) in the edit window
+//   note [TEXT]             the permanent comment TEXT switched on for the QSOs added next; without TEXT, off
 //   delete ROW              the QSO of ROW deleted from the grid's menu
 //   award NAME              an award name added in the edit window of row 1
 //   rows                    every QSO as CALL|DATE|TIME|BAND|MODE, separated by blanks
+//   cells ROW               the 30 cells of ROW, separated by tabs
 //   waitrows COUNT MS       until the log holds COUNT QSOs
 //   waitpanel INDEX MS TEXT until status panel INDEX reads TEXT
 //   panel INDEX             the text of status panel INDEX
@@ -41,6 +44,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTest>
@@ -237,6 +241,25 @@ private:
                 Form5->SpeedButton2Click();
             });
             return "ok " + Form1->StringGrid1->Cells(1, w[1].toInt());
+        }
+        if (c == u"comment" && w.size() >= 3) {
+            edit(w[1].toInt(), [text = w.mid(2).join(u' ').replace(u'|', u'\n')] {
+                Form5->Memo3->setPlainText(text);
+                Form5->SpeedButton2Click();
+            });
+            return "ok " + Form1->StringGrid1->Cells(27, w[1].toInt());
+        }
+        if (c == u"note") {
+            Form1->ComentarioPermanente = w.mid(1).join(u' ');
+            Form1->ActivarComentario1->setChecked(w.size() >= 2);
+            Form1->ActivarComentario1Click();
+            return "ok";
+        }
+        if (c == u"cells" && w.size() == 2) {
+            QStringList cells;
+            for (int col = 0; col < 30; ++col)
+                cells << Form1->StringGrid1->Cells(col, w[1].toInt());
+            return "ok " + cells.join(u'\t');
         }
         if (c == u"delete" && w.size() == 2) {
             Form1->StringGrid1->SetRow(w[1].toInt());
