@@ -274,6 +274,9 @@ public:
     // A received record carries its own report (maybe empty) in the report box:
     // the next add takes it as it is, without the check meant for typing.
     bool rstEnviadoSocket = false, rstRecibidoSocket = false;
+    // A received record carries its own frequency, maybe none: the next add
+    // never takes the box's, which another QSO left there.
+    bool freqRegistroSocket = false;
     QString fechamultiea;
 
     void SpeedButton1Click();

@@ -107,15 +107,17 @@ QString FormatRigFrequency(const QString &banda, const QString &frecuencia)
     return digitos;
 }
 
-QString frecuenciaDeColumna(const QString &banda, const QString &frecuencia)
+QString frecuenciaRecibida(const QString &banda, const QString &frecuencia)
 {
-    QString texto = frecuencia;
-    texto.remove(u',');
-    texto = texto.left(8);
-    if (!parseDecimal(texto))
+    if (!parseDecimal(frecuencia))
         return QString();
     // Presets, memories and the cluster put whole kHz into the box; the log keeps MHz.
     if (digitosMHz(banda) == 0)
-        return texto.trimmed();
-    return FormatRigFrequency(banda, texto);
+        return frecuencia.trimmed();
+    return FormatRigFrequency(banda, frecuencia);
+}
+
+QString frecuenciaDeColumna(const QString &banda, const QString &frecuencia)
+{
+    return frecuenciaRecibida(banda, QString(frecuencia).remove(u',').left(8));
 }

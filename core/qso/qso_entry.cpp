@@ -75,6 +75,7 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
     const QString frecuencia = tomaPendiente(freqsocket), comentario = tomaPendiente(comment);
     const bool enviadoDelRegistro = std::exchange(rstEnviadoSocket, false);
     const bool recibidoDelRegistro = std::exchange(rstRecibidoSocket, false);
+    e.frecuenciaRegistro = std::exchange(freqRegistroSocket, false) || !frecuencia.isEmpty();
     // The panel is read before anything is written to it: the call box change
     // processes messages, and a record arriving then rewrites the panel for its own add.
     QString indicativo = Edit1->text();
@@ -84,7 +85,7 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
     e.modo = primeroNoVacio(modo, ComboBox2->currentText());
     e.banda = primeroNoVacio(banda, ComboBox1->currentText());
     e.operador = primeroNoVacio(operador, ComboBox3->currentText());
-    e.frecuencia = primeroNoVacio(frecuencia, Edit4->text());
+    e.frecuencia = e.frecuenciaRegistro ? frecuencia : Edit4->text();
     e.conIntercambio = Edit5->isEnabledTo(Panel3);
     const QString fechaQso = primeroNoVacio(fecha, MaskEdit2->text());
     const QString horaQso = primeroNoVacio(hora, MaskEdit1->text());

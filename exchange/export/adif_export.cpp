@@ -2,6 +2,7 @@
 
 #include "core/geo/decimal_text.h"
 #include "core/qso/band_plan.h"
+#include "core/qso/comment_cell.h"
 #include "platform/grid_model.h"
 #include "platform/text_decode.h"
 
@@ -29,6 +30,38 @@ void campo(QString &out, QStringView nombre, QStringView valor)
     out += u'>';
     out += valor;
     out += u' ';
+}
+
+// The non-empty parts of the three address columns, each trimmed, joined by a blank.
+QString direccion(QStringView a, QStringView b, QStringView c)
+{
+    QString d;
+    for (QStringView parte : {a, b, c}) {
+        QString sinDosPuntos;
+        if (parte.contains(u':')) {
+            sinDosPuntos = parte.toString().remove(u':');
+            parte = sinDosPuntos;
+        }
+        parte = parte.trimmed();
+        if (parte.isEmpty())
+            continue;
+        if (!d.isEmpty())
+            d += u' ';
+        d += parte;
+    }
+    return d;
+}
+
+// ADIF types COMMENT as a String, which has no line break; but readers take a
+// value by its length, so the operator's line break goes out as ADIF's own
+// CR LF: other programs read the text as written, and the import turns it back
+// into the cell's line break. An escape would reach every other program as
+// backslashes, and files of earlier versions import as they always did.
+QString comentarioAdif(QStringView celda)
+{
+    if (!celda.contains(u"\\n"))
+        return celda.toString();
+    return celdaAComentario(celda.toString()).replace(u'\n', QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -81,13 +114,14 @@ QString generaAdif(const GridModel &log, RangoExportacion rango, const CabeceraA
         campo(out, u"EQSL_QSL_RCVD", col(18, r));
         campo(out, u"EQSL_QSL_SENT", col(17, r));
         campo(out, u"NAME", col(19, r));
-        campo(out, u"ADDRESS",
-              col(20, r).toString() + u' ' + col(21, r).toString() + u' ' + col(22, r).toString());
+        // No address at all rather than blanks that would come back as one.
+        if (const QString d = direccion(col(20, r), col(21, r), col(22, r)); !d.isEmpty())
+            campo(out, u"ADDRESS", d);
         campo(out, u"COUNTRY", col(23, r));
         campo(out, u"GRIDSQUARE", col(24, r));
         campo(out, u"EMAIL", col(25, r));
         campo(out, u"QSL_VIA", col(26, r));
-        campo(out, u"COMMENT", col(27, r));
+        campo(out, u"COMMENT", comentarioAdif(col(27, r)));
         campo(out, u"FREQ", frecuenciaAdif(col(4, r).toString(), col(29, r).toString()));
         out += QStringLiteral("<EOR>");
     }

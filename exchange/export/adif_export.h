@@ -21,7 +21,8 @@ QString viaQslAdif(const QString &ruta);
 // that list when it reads as a number; empty for an empty or unreadable one.
 QString frecuenciaAdif(const QString &banda, const QString &frecuencia);
 
-// The four header lines and one line of 22 fields and "<EOR>" per row, lines
-// separated by "\n". Values lose every ":" and hold only what Windows-1252 can
-// ("?" for the rest), so each length counts the bytes saved.
+// The four header lines and one line of fields and "<EOR>" per row, lines
+// separated by "\n"; ADDRESS only when the address columns hold something, a
+// comment's line breaks as CR LF. Values lose every ":" and hold only what
+// Windows-1252 can ("?" for the rest), so each length counts the bytes saved.
 QString generaAdif(const GridModel &log, RangoExportacion rango, const CabeceraAdif &cabecera);

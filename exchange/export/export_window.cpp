@@ -33,7 +33,8 @@ TForm9 *Form9 = nullptr;
 namespace {
 
 // Each line ended by CR LF, the last one too, in Windows-1252: in one pass,
-// as the text may run to tens of megabytes.
+// as the text may run to tens of megabytes. A line already ended by CR LF (a
+// comment's line break in ADIF) keeps it as it is.
 QByteArray lineasCp1252(QStringView texto)
 {
     QByteArray out;
@@ -43,7 +44,8 @@ QByteArray lineasCp1252(QStringView texto)
         qsizetype fin = texto.indexOf(u'\n', inicio);
         if (fin < 0)
             fin = texto.size();
-        appendCp1252(out, texto.sliced(inicio, fin - inicio));
+        const qsizetype largo = fin - inicio - (fin > inicio && texto[fin - 1] == u'\r' ? 1 : 0);
+        appendCp1252(out, texto.sliced(inicio, largo));
         out += "\r\n";
         inicio = fin + 1;
     }

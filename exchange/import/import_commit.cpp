@@ -2,8 +2,8 @@
 
 #include "core/geo/cb_divisions.h"
 #include "core/geo/prefix_table.h"
-#include "core/qso/comment_cell.h"
 #include "core/qso/new_qso_row.h"
+#include "exchange/fields/one_line_value.h"
 
 #include <QSet>
 
@@ -17,33 +17,6 @@ constexpr int kDesdeAdif[][2] = {{1, 1},   {3, 2},   {2, 3},   {4, 4},   {5, 5},
                                  {8, 12},  {9, 14},  {10, 15}, {11, 16}, {12, 18}, {13, 17}, {14, 19},
                                  {15, 20}, {16, 23}, {17, 24}, {18, 25}, {19, 26}, {20, 27}, {21, 29}};
 constexpr int kDesdeCabrillo[][2] = {{1, 1}, {2, 3}, {3, 2}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 12}};
-
-bool limpia(QStringView v)
-{
-    return std::all_of(v.begin(), v.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
-}
-
-// A grid file holds one cell per line: line breaks become a blank (or "\n" in
-// the comment column), other control characters go.
-QString unaLinea(QStringView v, int columna)
-{
-    if (limpia(v))
-        return v.toString();
-    QString s = columna == 27 ? comentarioACelda(v.toString()) : v.toString();
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'\r' || c == u'\n') {
-            out += u' ';
-            if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
-                ++i;
-        } else if (c.unicode() >= 0x20 && c.unicode() != 0x7F) {
-            out += c;
-        }
-    }
-    return out;
-}
 
 QString clave(QStringView indicativo, QStringView fecha, QStringView banda, QStringView modo)
 {
@@ -118,10 +91,10 @@ void construyeFilas(const GridModel::Snapshot &log, const GridModel::Snapshot &v
         c.fill(QString());
         if (adif) {
             for (const auto &par : kDesdeAdif)
-                c[par[1]] = unaLinea(vista.CellView(par[0], r), par[1]);
+                c[par[1]] = unaLinea(vista.CellView(par[0], r), par[1] == 27);
         } else {
             for (const auto &par : kDesdeCabrillo)
-                c[par[1]] = unaLinea(vista.CellView(par[0], r), par[1]);
+                c[par[1]] = unaLinea(vista.CellView(par[0], r), par[1] == 27);
         }
         if (avance)
             avance(++hechas);

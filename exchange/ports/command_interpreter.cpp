@@ -16,6 +16,7 @@
 #include "exchange/fields/adif_field_reader.h"
 #include "exchange/lan/lan_server.h"
 #include "exchange/ports/command_message.h"
+#include "exchange/ports/selector_items.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 #include "platform/status_bar.h"
@@ -64,9 +65,13 @@ bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
 
         if (m.command == u"LOG") {
             Edit1->setText(valor("CALL"));
-            bandasocket = valor("BAND");
+            // A band or mode that is none of the selector's items counts as absent.
+            if (elementos(ComboBox1).contains(valor("BAND")))
+                bandasocket = valor("BAND");
             freqsocket = receivedFrequency(valor("FREQ"));
-            modosocket = valor("MODE");
+            freqRegistroSocket = true;
+            if (elementos(ComboBox2).contains(valor("MODE")))
+                modosocket = valor("MODE");
             if (hay("QSO_DATE"))
                 fechasocket = adifDateToLog(valor("QSO_DATE"));
             if (hay("TIME_ON"))
@@ -108,7 +113,7 @@ bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
                 grid->SetCells(4, r, *it);
             // The row only, never the frequency box; in MHz as the add stores it.
             if (auto it = campo("FREQ"); it != m.fields.cend())
-                grid->SetCells(29, r, frecuenciaDeColumna(grid->Cells(4, r), receivedFrequency(*it)));
+                grid->SetCells(29, r, frecuenciaRecibida(grid->Cells(4, r), receivedFrequency(*it)));
             if (auto it = campo("MODE"); it != m.fields.cend())
                 grid->SetCells(5, r, *it);
             grid->SetCells(3, r, adifDateToLog(fecha));

@@ -2,6 +2,7 @@
 
 #include "exchange/fields/adif_field_reader.h"
 #include "exchange/fields/adif_values.h"
+#include "exchange/fields/one_line_value.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool readFields(const QString &text, CommandMessage &m, bool inner)
         }
         if (inner) {
             if (!m.fields.contains(f.name))
-                m.fields.insert(f.name, f.value);
+                m.fields.insert(f.name, valorRecibido(f.value, f.name == u"COMMENT"));
         } else if (f.name == u"COMMAND" && m.command.isEmpty()) {
             m.command = f.value.trimmed();
         } else if (f.name == u"PARAMETERS") {
@@ -88,6 +89,9 @@ QString checkCommandMessage(const CommandMessage &m, int rowCount)
             why << QStringLiteral("falta el indicativo (CALL)");
         why << checkDate(m, false) << checkTime(m, false);
     } else if (m.command == u"EDITAR") {
+        // A call that was only control characters would leave the QSO without one.
+        if (m.fields.contains(QStringLiteral("CALL")) && m.fields.value(QStringLiteral("CALL")).isEmpty())
+            why << QStringLiteral("falta el indicativo (CALL)");
         why << checkRow(m, QStringLiteral("ESTE"), rowCount) << checkDate(m, true) << checkTime(m, true);
     } else if (m.command == u"ELIMINAR") {
         why << checkRow(m, QStringLiteral("ELIMINA"), rowCount);

@@ -8,7 +8,7 @@
 struct CommandMessage
 {
     QString command;               // value of COMMAND; empty when there is none
-    QHash<QString, QString> fields; // the fields inside "parameters", the first of each name
+    QHash<QString, QString> fields; // the fields inside "parameters", the first of each name, cleaned as received values
     bool hasEor = false;
     QString error;                 // the text cannot be read: why
 };

@@ -135,4 +135,5 @@ void TForm1::vaciaPendientes()
         campo->clear();
     rstEnviadoSocket = false;
     rstRecibidoSocket = false;
+    freqRegistroSocket = false;
 }

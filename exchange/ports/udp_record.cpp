@@ -2,6 +2,7 @@
 
 #include "exchange/fields/adif_field_reader.h"
 #include "exchange/fields/adif_values.h"
+#include "exchange/fields/one_line_value.h"
 #include "exchange/ports/command_message.h"
 
 namespace {
@@ -13,23 +14,31 @@ std::optional<QString> field(const QString &text, const char *name, QString &err
         error = f.error;
     if (!f.ok())
         return std::nullopt;
-    return f.value;
+    return valorRecibido(f.value, qstrcmp(name, "COMMENT") == 0);
+}
+
+// A band or mode that is none of the selector's items counts as absent.
+std::optional<QString> fromList(std::optional<QString> value, const QStringList &list)
+{
+    if (value && !list.contains(*value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
 
-UdpRecord readUdpRecord(const QString &text)
+UdpRecord readUdpRecord(const QString &text, const QStringList &bands, const QStringList &modes)
 {
     UdpRecord r;
     QString &e = r.error;
-    r.call = field(text, "CALL", e).value_or(QString()).trimmed();
-    r.band = field(text, "BAND", e);
+    r.call = field(text, "CALL", e).value_or(QString());
+    r.band = fromList(field(text, "BAND", e), bands);
     r.freq = field(text, "FREQ", e);
     if (r.freq)
         r.freq = receivedFrequency(*r.freq);
-    r.mode = field(text, "SUBMODE", e);
-    if (!r.mode || r.mode->trimmed().isEmpty())
-        r.mode = field(text, "MODE", e);
+    r.mode = fromList(field(text, "SUBMODE", e), modes);
+    if (!r.mode)
+        r.mode = fromList(field(text, "MODE", e), modes);
     r.date = field(text, "QSO_DATE", e);
     r.time = field(text, "TIME_ON", e);
     r.rstSent = field(text, "RST_SENT", e);

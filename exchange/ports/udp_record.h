@@ -1,10 +1,12 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // A plain ADIF record from another program, each field found by its first
-// occurrence in the upper-cased text. Absent fields stay empty optionals;
-// dates and times are checked here, where they are read.
+// occurrence in the upper-cased text and cleaned as received values are
+// (valorRecibido). Absent fields stay empty optionals; dates and times are
+// checked here, where they are read.
 struct UdpRecord
 {
     QString call;
@@ -12,6 +14,7 @@ struct UdpRecord
     QString error; // why the record is not logged
 };
 
-// freq is FREQ with commas removed and cut to 9 characters; mode is SUBMODE,
-// or MODE when there is none; date is "yyyy/mm/dd" and time "hh:nn".
-UdpRecord readUdpRecord(const QString &text);
+// freq is FREQ with commas removed and cut to 9 characters; band is BAND when
+// it is one of `bands`; mode is SUBMODE when it is one of `modes`, else MODE
+// when that is; date is "yyyy/mm/dd" and time "hh:nn".
+UdpRecord readUdpRecord(const QString &text, const QStringList &bands, const QStringList &modes);

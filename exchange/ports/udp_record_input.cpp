@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "exchange/fields/adif_field_reader.h"
+#include "exchange/ports/selector_items.h"
 #include "exchange/ports/udp_record.h"
 #include "platform/status_bar.h"
 
@@ -21,7 +22,7 @@ void TForm1::ProcesarQSODesdeCadenaUDP(const QString &Datos)
 {
     const QString texto = asciiUpper(Datos + QStringLiteral("\r\n"));
     vaciaPendientes();
-    const UdpRecord r = readUdpRecord(texto);
+    const UdpRecord r = readUdpRecord(texto, elementos(ComboBox1), elementos(ComboBox2));
     if (!r.error.isEmpty()) {
         StatusBar1->SetPanel(5, "Registro UDP ignorado: " + r.error);
         return;
@@ -35,6 +36,7 @@ void TForm1::ProcesarQSODesdeCadenaUDP(const QString &Datos)
         Edit4->setText(*r.freq);
         freqsocket = *r.freq;
     }
+    freqRegistroSocket = true;
     if (r.mode) {
         muestraSiEsElemento(ComboBox2, *r.mode);
         modosocket = *r.mode;

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -92,11 +94,61 @@ TEST_F(RoundTripTest, AdifExportedAndImportedIntoAnEmptyLogBook)
     EXPECT_EQ(despues[0].mid(12, 1) + despues[0].mid(16, 1) + despues[0].mid(19, 2) + despues[0].mid(23, 1)
                   + despues[0].mid(25, 3) + despues[0].mid(29, 1),
               (QStringList{"LUIS", "Bureau", QString::fromUtf8("JOSÉ"), "CALLE MAYOR 1 MADRID 28001", "SPAIN",
-                           "JOSE@X.ES", "EA4QSL", "HOLA QUE TAL\\NADIOS", "7.042"}));
+                           "JOSE@X.ES", "EA4QSL", "HOLA QUE TAL\\nADIOS", "7.042"}));
     EXPECT_EQ(despues[1][16], "Digital");
     EXPECT_EQ(despues[1][29], "27.165");
     EXPECT_EQ(despues[2][16], "");
     EXPECT_EQ(despues[2][29], "");
+}
+
+// Rows as the log holds them (upper case, as the import stores everything),
+// with every cell the ADIF file carries, and the Unix time of their date and time.
+QList<QStringList> conHoraUnix(QList<QStringList> filas)
+{
+    for (QStringList &c : filas)
+        c[13] = QString::number(QDateTime(QDate::fromString(c[3], "yyyy/MM/dd"), QTime::fromString(c[2], "hh:mm"),
+                                          Qt::UTC)
+                                    .toSecsSinceEpoch());
+    return filas;
+}
+
+TEST_F(RoundTripTest, AdifKeepsEveryCellOfLineBreaksAndAddresses)
+{
+    registra(conHoraUnix({
+        fila({{0, "00001"}, {1, "EA4XYZ"}, {2, "10:07"}, {3, "2024/03/05"}, {4, "40M"}, {5, "SSB"}, {6, "59"},
+              {7, "57"}, {12, "LUIS"}, {14, "Y"}, {15, "N"}, {16, "Bureau"}, {17, "N"}, {18, "Y"}, {19, "JOSE"},
+              {20, "CALLE MAYOR 1"}, {23, "SPAIN"}, {24, "IN80DO"}, {25, "JOSE@X.ES"}, {26, "EA4QSL"},
+              {27, "NICE SIGNAL\\nSEE YOU IN THE CONTEST"}, {29, "7.042"}}),
+        fila({{0, "00002"}, {1, "F5ABC"}, {2, "11:30"}, {3, "2024/03/06"}, {4, "20M"}, {5, "CW"}, {6, "599"},
+              {7, "579"}, {12, "PEPE"}, {14, "N"}, {15, "N"}, {17, "N"}, {18, "N"}, {23, "FRANCE"}, {29, "14.025"}}),
+        fila({{0, "00003"}, {1, "K1AB"}, {2, "23:59"}, {3, "2024/03/07"}, {4, "20M"}, {5, "FT8"}, {6, "-10"},
+              {7, "+05"}, {12, "LUIS"}, {14, "N"}, {15, "Y"}, {16, "Directa"}, {17, "Y"}, {18, "N"}, {19, "BOB"},
+              {20, "1 MAIN ST"}, {24, "FN42"}, {27, "\\nDOS\\n\\nLINEAS\\n"}, {29, "14.074"}}),
+    }));
+    const QList<QStringList> antes = qsos();
+    const QString ruta = homePath("log.adi");
+    exporta([] { clic(Form9->SpeedButton3); }, ruta);
+    // Edited in the box before saving, the text keeps each line break once.
+    const QString editado = homePath("editado.adi");
+    exporta([] {
+        clic(Form9->SpeedButton3);
+        QTest::keyClick(Form9->Memo2, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Form9->Memo2, Qt::Key_Space);
+    }, editado);
+    const QByteArray guardado = contenido(ruta);
+    EXPECT_TRUE(guardado.contains("<COMMENT:35>NICE SIGNAL\r\nSEE YOU IN THE CONTEST <FREQ:5>7.042 <EOR>\r\n"));
+    EXPECT_EQ(contenido(editado), guardado.chopped(2) + " \r\n");
+
+    NewLog vacio;
+    vacio.name = "VACIO";
+    createLog(vacio);
+    ASSERT_TRUE(abreAdif(ruta));
+    ASSERT_TRUE(importa(Form6));
+    const QList<QStringList> despues = qsos();
+    ASSERT_EQ(despues.size(), antes.size());
+    for (int r = 0; r < antes.size(); ++r)
+        for (int c = 0; c < antes[r].size(); ++c)
+            EXPECT_EQ(despues[r][c], antes[r][c]) << "row " << r << " column " << c;
 }
 
 TEST_F(RoundTripTest, CabrilloOfASingleModeContestOnEveryBand)

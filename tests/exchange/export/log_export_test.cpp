@@ -88,7 +88,10 @@ TEST(LogExport, AdifOfAPlainLog)
 {
     const Log log(kLlano);
     const CabeceraAdif c{" 1.0.0.1", "EA1ABC", "12/12/2026 21:00:00", "EA1ABC"};
-    EXPECT_EQ(generaAdif(log.model, log.todo(), c), dorado("plain.adi"));
+    const QString adif = generaAdif(log.model, log.todo(), c);
+    // A comment's line break goes out as ADIF's CR LF; the file's own lines end in LF.
+    EXPECT_TRUE(adif.contains("<COMMENT:12>@dos\r\nlineas <FREQ:7>222.100 <EOR>")) << adif.toStdString();
+    EXPECT_EQ(QString(adif).remove(u'\r'), dorado("plain.adi"));
 }
 
 TEST(LogExport, CabrilloOfAPlainLogHasNoContestLines)
@@ -188,6 +191,34 @@ TEST(LogExport, AdifLengthsCountWhatWindows1252Holds)
     const Log log({fila});
     const QString adif = generaAdif(log.model, log.todo(), {});
     EXPECT_TRUE(adif.contains(QString::fromUtf8("<NAME:12>José ?mega ? "))) << adif.toStdString();
+}
+
+TEST(LogExport, AdifAddressJoinsOnlyTheFilledPartsTrimmed)
+{
+    const struct
+    {
+        const char *partes[3];
+        const char *campo; // nullptr: no ADDRESS field
+    } casos[] = {
+        {{"", "", ""}, nullptr},
+        {{"  ", " ", ""}, nullptr},
+        {{"Calle 1", "Leon", "24001"}, "<ADDRESS:18>Calle 1 Leon 24001 "},
+        {{" Calle 1 ", "", "Leon"}, "<ADDRESS:12>Calle 1 Leon "},
+        {{"", "Madrid", ""}, "<ADDRESS:6>Madrid "},
+        {{"Calle: 2", ":", "28001"}, "<ADDRESS:13>Calle 2 28001 "},
+    };
+    for (const auto &c : casos) {
+        QStringList fila(30);
+        fila[1] = "EA4XYZ";
+        for (int i = 0; i < 3; ++i)
+            fila[20 + i] = c.partes[i];
+        const Log log({fila});
+        const QString adif = generaAdif(log.model, log.todo(), {});
+        if (c.campo)
+            EXPECT_TRUE(adif.contains(QString::fromLatin1(c.campo))) << adif.toStdString();
+        else
+            EXPECT_FALSE(adif.contains("<ADDRESS:")) << adif.toStdString();
+    }
 }
 
 } // namespace

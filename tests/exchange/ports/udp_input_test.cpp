@@ -53,7 +53,7 @@ TEST_F(UdpInputTest, RecordsOfOtherProgramsAreLogged)
 {
     expectRecord(wsjtx(kFt8 + QString::fromUtf8("Jürgen").toUtf8()),
                  {{1, "K1ABCD"}, {2, "10:15"}, {3, "2024/03/05"}, {4, "20M"}, {5, "FT8"}, {6, "-10"}, {7, "-12"},
-                  {8, "K"}, {24, "FN42"}, {27, "TNX FER QSO"}, {29, "14.07558"}},
+                  {8, "K"}, {24, "FN42"}, {27, "TNX FER QSO"}, {29, "14.075580"}},
                  "WSJT-X FT8");
     EXPECT_EQ(Form1->ComboBox1->currentText(), "20M");
     EXPECT_EQ(Form1->ComboBox2->currentText(), "FT8");
@@ -62,8 +62,8 @@ TEST_F(UdpInputTest, RecordsOfOtherProgramsAreLogged)
                  {{1, "EA3X"}, {5, "FT4"}, {6, ""}, {7, ""}, {4, "40M"}}, "FT4 with empty reports");
     expectRecord("<CALL:4:S>EA4Y <BAND:5>2190M <MODE:3>JT9 <QSO_DATE:8:D>20240305 <TIME_ON:4>1020 "
                  "<RST_SENT:2>59 <RST_RCVD:2>58 <EOR>",
-                 {{1, "EA4Y"}, {4, "2190M"}, {5, "JT9"}, {2, "10:20"}, {6, "59"}, {7, "58"}},
-                 "outside the lists, data types");
+                 {{1, "EA4Y"}, {4, "40M"}, {5, "FT4"}, {2, "10:20"}, {6, "59"}, {7, "58"}},
+                 "band and mode outside the lists count as absent, data types");
     EXPECT_EQ(Form1->ComboBox1->currentText(), "40M");
     EXPECT_EQ(Form1->ComboBox2->currentText(), "FT4");
     // Windows-1252 from a program that does not send UTF-8.
