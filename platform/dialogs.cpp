@@ -33,14 +33,17 @@ QWidget *parentWindow()
 }
 
 // Wide enough for the window manager to show the whole title beside the
-// frame's own icon and buttons; a narrower window gets its title cut.
-void roomForTitle(QDialog *dialog)
+// frame's own icon and buttons; a narrower window gets its title cut. The
+// input box sizes itself to its layout, so the room is asked of its prompt.
+void roomForTitle(QInputDialog *dialog)
 {
     constexpr int kFrameButtons = 140;
     QFont font = dialog->font();
     font.setBold(true);
     const int needed = QFontMetrics(font).horizontalAdvance(dialog->windowTitle()) + kFrameButtons;
-    dialog->setMinimumWidth(qMax(dialog->minimumWidth(), needed));
+    const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+    if (auto *prompt = dialog->findChild<QLabel *>())
+        prompt->setMinimumWidth(needed - margins.left() - margins.right());
 }
 
 int box(Kind kind, const QString &title, const QString &message)
