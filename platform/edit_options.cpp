@@ -8,9 +8,10 @@
 #include <QValidator>
 
 namespace {
-// Upper case and a typing limit applied as the text changes, key by key: the
-// box changes its own text where its cursor is, so keys that follow each other
-// quickly land in order whatever handlers run in between.
+// Upper case, accepted characters and a typing limit applied as the text
+// changes, key by key: the box changes its own text where its cursor is, so
+// keys that follow each other quickly land in order whatever handlers run in
+// between.
 class TypingRules : public QValidator
 {
 public:
