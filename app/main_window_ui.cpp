@@ -65,10 +65,14 @@ void TForm1::buildUi()
     connectListingMenu();
     connectQslMenus();
 
-    // The options menu sits in the entry panel and is locked with it until a log book is open.
+    // The options menu sits in the entry panel and is locked with it until a log book is open;
+    // under the add button, where it leaves the call box its room.
     auto *adicional = new QPushButton(QString::fromUtf8("۸ - Adicional"), Panel3);
     onEvent(adicional, &QPushButton::clicked, this, [this] { PopupMenu2->popup(QCursor::pos()); });
-    Panel3->layout()->addWidget(adicional);
+    auto *entrada = static_cast<QGridLayout *>(SpeedButton1->parentWidget()->layout());
+    int fila = 0, columna = 0, filas = 0, columnas = 0;
+    entrada->getItemPosition(entrada->indexOf(SpeedButton1), &fila, &columna, &filas, &columnas);
+    entrada->addWidget(adicional, 3, columna);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -89,10 +93,23 @@ void TForm1::buildUi()
 
     StatusBar1 = new TStatusBar({130, 160, 140, 175, 110, 235, 130, 50}, this);
     StatusBar1->setSizeGripEnabled(false);
-    // The panels' own texts are read whole in the program's font.
+    // A point smaller than the window's, as status bars are: eight panels
+    // that show their texts whole then fit a 1280-pixel screen.
+    QFont pequena = StatusBar1->font();
+    if (pequena.pointSizeF() > 1)
+        pequena.setPointSizeF(pequena.pointSizeF() - 1);
+    StatusBar1->setFont(pequena);
+    // The panels' own texts are read whole; of the LAN address, a private
+    // IPv4 address with its count of slaves.
     const std::pair<int, const char *> textos[] = {
-        {0, "Desconectado de KJZ"},  {1, "Desconectado de HamQTH"}, {2, "Desconectado de QRZ"},
-        {4, "API Desactivado"},      {5, "QSO no añadido: fecha u hora no válida"}, {6, "Comentario Activado"}};
+        {0, "Desconectado de KJZ"},
+        {1, "Desconectado de HamQTH"},
+        {2, "Desconectado de QRZ"},
+        {3, "ERROR eQSL: QSO duplicado"},
+        {4, "API Desactivado"},
+        {5, "QSO no añadido: fecha u hora no válida"},
+        {6, "Comentario Activado"},
+        {7, "IP: 192.168.100.100 (9)"}};
     for (const auto &[panel, texto] : textos)
         StatusBar1->FitPanel(panel, QString::fromUtf8(texto));
     setStatusBar(StatusBar1);

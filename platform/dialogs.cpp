@@ -32,6 +32,20 @@ QWidget *parentWindow()
     return QApplication::activeWindow();
 }
 
+// Wide enough for the window manager to show the whole title beside the
+// frame's own icon and buttons; a narrower window gets its title cut. The
+// input box sizes itself to its layout, so the room is asked of its prompt.
+void roomForTitle(QInputDialog *dialog)
+{
+    constexpr int kFrameButtons = 140;
+    QFont font = dialog->font();
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(dialog->windowTitle()) + kFrameButtons;
+    const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+    if (auto *prompt = dialog->findChild<QLabel *>())
+        prompt->setMinimumWidth(needed - margins.left() - margins.right());
+}
+
 int box(Kind kind, const QString &title, const QString &message)
 {
     if (responder())
@@ -206,9 +220,12 @@ QString inputText(const QString &title, const QString &prompt, const QString &de
 {
     if (responder())
         return responder()({Kind::Input, title, prompt, {}, {}, defaultText, nullptr}).path;
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    roomForTitle(&dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 int showModal(QWidget *window)

@@ -2,8 +2,10 @@
 
 class QComboBox;
 class QLineEdit;
+class QRegularExpression;
+class QString;
 
-// What an edit box of the original did by its own properties. Both rules live
+// What an edit box of the original did by its own properties. These rules live
 // in the box's validator, so a box takes no other validator.
 
 // Every letter of the box's text in upper case, however it got there: typed,
@@ -13,3 +15,7 @@ void typedUpperCase(QLineEdit *edit);
 void typedUpperCase(QComboBox *combo);
 // At most maxChars typed characters; text set by the program is kept whole.
 void limitTyping(QLineEdit *edit, int maxChars);
+// Only text that matches the pattern whole can be typed.
+void acceptOnly(QLineEdit *edit, const QRegularExpression &pattern);
+// At least as wide as this text needs to show whole, whatever its layout offers.
+void wideEnoughFor(QLineEdit *edit, const QString &text);

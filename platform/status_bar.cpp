@@ -2,15 +2,24 @@
 
 #include "platform/fixed_label.h"
 
+#include <QHBoxLayout>
+
 TStatusBar::TStatusBar(const QList<int> &widths, QWidget *parent)
     : QStatusBar(parent)
 {
+    // One row of panels two pixels apart, not the status bar's wider spacing:
+    // the room goes to the panels' texts.
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     for (int w : widths) {
-        auto *label = new TFixedLabel(QString(), w, this);
+        auto *label = new TFixedLabel(QString(), w, row);
         label->setFrameShape(QFrame::StyledPanel);
-        addPermanentWidget(label);
+        layout->addWidget(label);
         m_panels << label;
     }
+    addPermanentWidget(row);
 }
 
 QString TStatusBar::Panel(int index) const

@@ -70,8 +70,8 @@ void TForm1::Edit1Change()
 {
     Edit1->setPalette(QPalette());
     if (Edit1->text().isEmpty()) {
-        if (ListBox1)
-            ListBox1->clear();
+        // An emptied box holds no duplicate: the button reads "&Añadir QSO" again.
+        compruebapartereves(QString());
         return;
     }
     // A lookup failure while typing leaves the panel as it was.

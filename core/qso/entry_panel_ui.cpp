@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,8 +98,12 @@ void TForm1::buildEntryPanel()
     auto *entry = new QWidget(Panel3);
     auto *layout = new QGridLayout(entry);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Ten columns a little closer together: the room goes to the call and frequency boxes.
+    layout->setHorizontalSpacing(4);
 
     Edit1 = caja(entry);
+    // The box an operator watches most: a long portable call reads whole.
+    wideEnoughFor(Edit1, "VP2E/EA1ABCD/QRP");
     Edit2 = caja(entry, "59");
     Edit2->setMaxLength(6);
     Edit3 = caja(entry, "59");
@@ -109,8 +113,10 @@ void TForm1::buildEntryPanel()
                          "6M", "4M", "2M", "70CM", "23CM", "13CM", "6CM", "3CM", "1.5CM", "6MM"});
     ComboBox1->setCurrentIndex(3);
     Edit4 = new QLineEdit("00000", entry);
-    Edit4->setMaxLength(9);
-    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), Edit4));
+    // Nine typed characters; what the rig and the digital window write is kept and shown whole.
+    limitTyping(Edit4, 9);
+    acceptOnly(Edit4, QRegularExpression("[0-9.]*"));
+    wideEnoughFor(Edit4, "1296.200000");
     ComboBox2 = new QComboBox(entry);
     ComboBox2->addItems({"SSB", "CW", "AM", "FM", "RTTY", "PSK", "ROS", "SSTV", "FT4", "FT8", "DVOICE", "OTRO"});
     ComboBox3 = new QComboBox(entry);
@@ -136,24 +142,19 @@ void TForm1::buildEntryPanel()
     bold.setBold(true);
     SpeedButton1->setFont(bold);
 
-    auto *llamada = new QWidget(entry);
-    auto *conBoton = new QHBoxLayout(llamada);
-    conBoton->setContentsMargins(0, 0, 0, 0);
-    conBoton->setSpacing(0);
-    conBoton->addWidget(Edit1);
-    // As narrow as its caption: the panel already fills the smallest window.
-    SpeedButton10 = new QToolButton(llamada);
-    SpeedButton10->setText("QRZ");
-    SpeedButton10->setFixedWidth(SpeedButton10->fontMetrics().horizontalAdvance("QRZ") + 5);
-    conBoton->addWidget(SpeedButton10);
-
     const QList<QPair<QString, QWidget *>> fields = {
-        {"Distintivo", llamada}, {"RST Rec.", Edit2},  {"RST Env.", Edit3}, {"Banda", ComboBox1},
+        {"Distintivo", Edit1}, {"RST Rec.", Edit2},  {"RST Env.", Edit3}, {"Banda", ComboBox1},
         {"Frecuencia", Edit4}, {"Modo", ComboBox2}, {"Operador", ComboBox3}, {"Inter.", Edit5}};
     for (int i = 0; i < fields.size(); ++i) {
         layout->addWidget(new QLabel(fields[i].first, entry), 0, i + 1);
         layout->addWidget(fields[i].second, 1, i + 1);
     }
+    // Beside the call box's caption, so the box keeps the column's whole width;
+    // as narrow as its own caption: the panel already fills the smallest window.
+    SpeedButton10 = new QToolButton(entry);
+    SpeedButton10->setText("QRZ");
+    SpeedButton10->setFixedWidth(SpeedButton10->fontMetrics().horizontalAdvance("QRZ") + 5);
+    layout->addWidget(SpeedButton10, 0, 1, Qt::AlignRight);
     layout->addWidget(CheckBox2, 1, 0);
     layout->addWidget(new QLabel("MHz", entry), 2, 5);
     auto *guia = new QHBoxLayout;

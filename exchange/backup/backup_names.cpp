@@ -1,8 +1,8 @@
 #include "exchange/backup/backup_names.h"
 
 #include "core/logbook/log_book_file.h"
+#include "platform/system_dates.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace backup {
@@ -57,8 +57,7 @@ bool isSafeMemberName(const QString &name)
 
 QString defaultArchiveName(const QDateTime &when)
 {
-    const QLocale system = QLocale::system();
-    QString text = system.toString(when.date(), QLocale::ShortFormat) + u' ' + when.time().toString(u"HH:mm:ss");
+    QString text = systemShortDate(when.date()) + u' ' + when.time().toString(u"HH:mm:ss");
     text.remove(u'/').remove(u':').replace(u' ', u'_');
     return "CopiaSeguridad_" + text + ".wdq";
 }

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TForm26 *Form26 = nullptr;
 
@@ -88,8 +89,8 @@ TForm26::TForm26(QWidget *parent)
     const char *names[] = {"Distintivo", "Fecha/Hora", "Banda", "Modo", "RST Rc./En.", "Comentarios"};
     for (int c = 0; c < 6; ++c) {
         auto *l = new QLabel(QString::fromUtf8(names[c]), this);
-        l->setFixedWidth(kWidths[c]);
         captions->addWidget(l);
+        m_captions << l;
     }
     captions->addStretch();
     layout->addLayout(captions);
@@ -97,8 +98,7 @@ TForm26::TForm26(QWidget *parent)
     StringGrid1 = new TStringGrid(this, 6, 1);
     StringGrid1->Model()->SetFixedRows(0);
     StringGrid1->horizontalHeader()->hide();
-    for (int c = 0; c < 6; ++c)
-        StringGrid1->SetColWidths(c, kWidths[c]);
+    ajustaColumnas();
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->setMinimumSize(800, 320);
     layout->addWidget(StringGrid1, 1);
@@ -291,7 +291,19 @@ void TForm26::importaadif(const QString &file)
         g->SetRowCells(r, rows[r]);
     g->SetRowCells(int(rows.size()), QStringList(6));
     g->EndUpdate();
+    ajustaColumnas();
     Label14->hide();
+}
+
+void TForm26::ajustaColumnas()
+{
+    // The given widths at least; wider where a caption or a cell needs it, the caption above its column.
+    const QAbstractItemView *vista = StringGrid1;
+    for (int c = 0; c < 6; ++c) {
+        const int ancho = std::max({kWidths[c], m_captions[c]->sizeHint().width(), vista->sizeHintForColumn(c)});
+        StringGrid1->SetColWidths(c, ancho);
+        m_captions[c]->setFixedWidth(ancho);
+    }
 }
 
 bool TForm26::esRegistro(int row) const

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 #include <QTimer>
 
@@ -63,6 +64,8 @@ private:
     void imageReply(int request, bool ok, const QByteArray &bytes);
     void falla();
     bool esRegistro(int row) const;
+    // Each column and its caption as wide as what they show.
+    void ajustaColumnas();
     QString user() const;
     QString password() const;
 
@@ -70,6 +73,7 @@ private:
     QString m_cardUrl;
     int m_overloads = 0;
     int m_box = -1; // the box last requested
+    QList<QLabel *> m_captions; // the column captions above the grid
 };
 
 extern TForm26 *Form26;

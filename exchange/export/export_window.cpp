@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/string_grid.h"
+#include "platform/system_dates.h"
 #include "platform/text_decode.h"
 #include "platform/text_file.h"
 
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
@@ -160,11 +160,9 @@ void TForm9::muestra(const QString &kind, const QString &texto)
 
 void TForm9::SpeedButton3Click()
 {
-    const QLocale sistema = QLocale::system();
     const QDateTime ahora = QDateTime::currentDateTime();
     const CabeceraAdif cabecera{TForm1::GetAppVersion(), Form4->Edit3->text(),
-                                sistema.toString(ahora.date(), QLocale::ShortFormat) + u' '
-                                    + sistema.toString(ahora.time(), QLocale::LongFormat),
+                                systemShortDate(ahora.date()) + u' ' + systemLongTime(ahora.time()),
                                 Form1->Label40->text()};
     muestra("ADI", generaAdif(*Form1->StringGrid1->Model(), rango(), cabecera));
 }

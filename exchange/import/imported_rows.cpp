@@ -7,6 +7,26 @@
 #include <QComboBox>
 #include <QFrame>
 
+namespace {
+// The imported QSOs read whole, as an added one does: shown columns widen to
+// them (never narrow), and a log that had no QSO hides the Unix time as its
+// first add does.
+void ajustaColumnasImportadas(TForm1 *f, bool primeras)
+{
+    TStringGrid *grid = f->StringGrid1;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const int antes = grid->ColWidths(c);
+        if (antes <= 0)
+            continue;
+        f->AutoSizeCol(grid, c);
+        if (grid->ColWidths(c) < antes)
+            grid->SetColWidths(c, antes);
+    }
+    if (primeras)
+        grid->SetColWidths(13, 0);
+}
+} // namespace
+
 void TForm1::empiezaImportacion()
 {
     m_importando = true;
@@ -60,6 +80,8 @@ bool TForm1::terminaImportacion(const GridModel *filas)
         Dialogs::error("No se ha podido guardar el log: los contactos no se han importado.");
         return false;
     }
+    if (n > 0)
+        ajustaColumnasImportadas(this, marca == 1);
     progresivo = logbook::nextSerial(*grid);
     ComboBox4->setEnabled(grid->RowCount() >= 4);
     ComboBox5->setEnabled(grid->RowCount() >= 4);

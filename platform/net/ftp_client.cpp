@@ -2,6 +2,7 @@
 
 #include "platform/net/curl_callbacks.h"
 #include "platform/net/tls_trust.h"
+#include "platform/net/transfer_error.h"
 
 #include <QUrl>
 #include <curl/curl.h>
@@ -85,7 +86,7 @@ bool FtpClient::perform(const QString &path, bool folder)
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code == CURLE_OK)
         return true;
-    m_error = QString::fromUtf8(message[0] ? message : curl_easy_strerror(code)).trimmed();
+    m_error = transferError(code, QString::fromUtf8(message));
     if (!m_account.password.isEmpty())
         m_error.replace(m_account.password, QStringLiteral("****"));
     return false;

@@ -1,6 +1,7 @@
 #include "platform/net/ftp_get.h"
 
 #include "platform/net/curl_callbacks.h"
+#include "platform/net/transfer_error.h"
 
 #include <QUrl>
 #include <curl/curl.h>
@@ -42,7 +43,7 @@ bool ftpGet(const FtpGet &request, QByteArray &body, QString *error)
     if (code == CURLE_OK)
         return true;
     if (error)
-        *error = QString::fromUtf8(message[0] ? message : curl_easy_strerror(code));
+        *error = transferError(code, QString::fromUtf8(message));
     body.clear();
     return false;
 }

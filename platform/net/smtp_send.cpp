@@ -2,6 +2,7 @@
 
 #include "platform/net/tls_trust.h"
 #include "platform/net/curl_callbacks.h"
+#include "platform/net/transfer_error.h"
 #include "platform/worker.h"
 
 #include <QCoreApplication>
@@ -77,8 +78,9 @@ bool perform(const SmtpMessage &m, const QByteArray &extraCertificates, int gene
 
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
-        const QString detail = QString::fromUtf8(errorText).trimmed();
-        *error = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+        *error = transferError(code, QString::fromUtf8(errorText));
+        if (code == CURLE_USE_SSL_FAILED && !m.noStartTlsAdvice.isEmpty())
+            error->insert(transferReason(code).size(), "; " + m.noStartTlsAdvice);
     }
     curl_easy_cleanup(curl);
     curl_slist_free_all(rcpt);

@@ -33,10 +33,12 @@ struct SmtpMessage
     QByteArray message;    // the whole message, CR LF lines
     int connectTimeoutMs = 30000;
     int stallSeconds = 30; // the send ends when the server says nothing for this long
+    QString noStartTlsAdvice; // what the user can do when the server offers no STARTTLS
 };
 
 // Returns at once; done runs later on the user-interface thread (unless
-// context is gone), with the error text when the send failed. A send still
+// context is gone), with the error text when the send failed: a Spanish
+// reason where there is one (see transfer_error.h), then the library's text. A send still
 // running when the program ends is stopped.
 void smtpSend(const SmtpMessage &message, QObject *context, std::function<void(bool ok, const QString &error)> done);
 // Stops every send running (each ends within a second); for shut-down.

@@ -1,10 +1,10 @@
 #include "printing/listing/log_listing.h"
 
 #include "platform/page_document.h"
+#include "platform/system_dates.h"
 #include "printing/listing/padding.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QLocale>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -35,13 +35,11 @@ QTextCharFormat lineFormat(int points, bool bold, const QColor &color)
 
 QStringList listingHeading(const QString &callsign, const QString &logName, const QDateTime &now)
 {
-    const QLocale locale = QLocale::system();
     const QString rule(88, QLatin1Char('-'));
     return {
         "Libro de Guardia de " + callsign,
         "Referencia: " + logName,
-        "Exportado : " + locale.toString(now.date(), QLocale::ShortFormat) + ' '
-            + locale.toString(now.time(), QLocale::LongFormat) + " por KJZ Desktop",
+        "Exportado : " + systemShortDate(now.date()) + ' ' + systemLongTime(now.time()) + " por KJZ Desktop",
         rule,
         RellenaEspacios("INDICAT.", 20) + RellenaEspacios("FECHA", 12) + RellenaEspacios("UTC", 8)
             + RellenaEspacios("MODO", 10) + RellenaEspacios("BANDA", 10) + RellenaEspacios("RST", 5)

@@ -113,6 +113,10 @@ void TForm45::enviaCorreo(const QString &html, int shownRow, const QString &pass
     m.host = host.trimmed();
     m.port = port.trimmed().toInt();
     m.security = smtpSecurityForPort(m.port, setting(kSmtpPlainKey) == "1");
+    // Only on these ports does the option let the mail go out unencrypted.
+    if (smtpSecurityForPort(m.port, true) == SmtpSecurity::StartTlsIfOffered)
+        m.noStartTlsAdvice = QString::fromUtf8("para enviar sin cifrar, marque «Permitir envío sin cifrar si el "
+                                               "servidor no ofrece STARTTLS» en la configuración del correo");
     m.user = from.trimmed();
     m.password = password;
     m.from = headerText(from.trimmed());

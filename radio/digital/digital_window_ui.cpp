@@ -5,6 +5,7 @@
 #include "radio/digital/digital_frequencies.h"
 #include "radio/digital/digital_modes.h"
 #include "radio/digital/indicators.h"
+#include "radio/digital/macro_button.h"
 #include "radio/modem/tmmvari.h"
 #include "radio/modem/txmmvlvl.h"
 #include "radio/modem/txmmvview.h"
@@ -286,7 +287,7 @@ void TForm11::buildUi()
         panel->setFrameShape(QFrame::StyledPanel);
         auto *h = new QHBoxLayout(panel);
         h->setContentsMargins(3, 3, 3, 3);
-        auto *b = new QPushButton(panel);
+        auto *b = new TMacroButton(panel);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(70);

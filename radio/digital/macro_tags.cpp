@@ -1,5 +1,7 @@
 #include "radio/digital/macro_tags.h"
 
+#include "platform/system_dates.h"
+
 namespace {
 void quita(QString &texto, const QString &tag)
 {
@@ -21,8 +23,8 @@ QString ExpandMacroTags(const QString &texto, const ValoresMacro &v)
         {"<BANDA>", v.banda},
         {"<SOFTWARE>", QStringLiteral("KJZ Desktop")},
         {"<VERSION>", v.version},
-        {"<FECHA>", v.ahora.isValid() ? v.ahora.date().toString(QStringLiteral("dd/MM/yyyy")) : QString()},
-        {"<HORA>", v.ahora.isValid() ? v.ahora.time().toString(QStringLiteral("H:mm:ss")) : QString()},
+        {"<FECHA>", v.ahora.isValid() ? systemShortDate(v.ahora.date()) : QString()},
+        {"<HORA>", v.ahora.isValid() ? systemLongTime(v.ahora.time()) : QString()},
         {"<SUNOMBRE>", v.suNombre},
         {"<NUMERAL>", v.numeral},
         {"<INTER>", v.inter},

@@ -69,7 +69,8 @@ void TForm13::conexionHecha(const QString &error)
             return;
         }
     } else {
-        Form1->StatusBar1->SetPanel(5, "No se puede conectar con el control del transceptor: " + error);
+        // What failed reads in the panel; the cause follows, whole in its tooltip.
+        Form1->StatusBar1->SetPanel(5, "Error al iniciar CAT: " + error);
     }
     KillRigControl();
     conecta->setChecked(false);

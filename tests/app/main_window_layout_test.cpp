@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolTip>
 
@@ -20,6 +22,21 @@ namespace {
 int fits(const QAbstractItemView *view, int column)
 {
     return view->sizeHintForColumn(column);
+}
+
+// The room a line edit gives its text: its contents rectangle as the style
+// lays it out, less the text margins and the 2 pixels a line edit keeps clear
+// on each side.
+int textRoom(const QLineEdit *box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    option.state |= QStyle::State_Sunken;
+    const QRect contents =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).marginsRemoved(box->textMargins());
+    return contents.width() - 2 * 2;
 }
 
 // The main window with an open log book, shown on the 1280 x 800 screen.
@@ -96,19 +113,32 @@ TEST_F(MainWindowLayoutTest, WindowFitsTheScreenAndNothingMovesWhileTyping)
 TEST_F(MainWindowLayoutTest, HeadingsColumnsListAndPanelsAreReadWhole)
 {
     // Status panels, keeping the text half an "x" off the frame on both sides, as framed labels do.
-    const QList<QLabel *> panels = Form1->StatusBar1->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    const QList<QLabel *> panels = Form1->StatusBar1->findChildren<QLabel *>();
     ASSERT_EQ(panels.size(), 8);
     const std::pair<int, const char *> texts[] = {{0, "Desconectado de KJZ"},
                                                   {1, "Desconectado de HamQTH"},
                                                   {2, "Desconectado de QRZ"},
+                                                  {3, "ERROR eQSL: QSO duplicado"},
                                                   {5, "QSO no añadido: fecha u hora no válida"},
-                                                  {6, "Comentario Activado"}};
+                                                  {5, "Error al iniciar CAT:"},
+                                                  {6, "Comentario Activado"},
+                                                  {7, "IP: 192.0.2.2 (1)"},
+                                                  {7, "IP: 192.168.100.100 (9)"}};
     for (const auto &[panel, text] : texts) {
         Form1->StatusBar1->SetPanel(panel, QString::fromUtf8(text));
         const QFontMetrics fm(panels[panel]->font());
         const int room = panels[panel]->contentsRect().width() - fm.horizontalAdvance(u'x');
         EXPECT_EQ(fm.elidedText(QString::fromUtf8(text), Qt::ElideRight, room), QString::fromUtf8(text));
     }
+
+    // A text too long for its panel is read whole in the panel's tooltip.
+    const QString rig = QString::fromUtf8("Error al iniciar CAT: error de comunicación en localhost:4532 "
+                                          "(Communication timed out)");
+    Form1->StatusBar1->SetPanel(5, rig);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), panels[5]->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(panels[5], &help);
+    EXPECT_EQ(QToolTip::text(), rig);
+    QToolTip::hideText();
 
     // The score grid's band headings and scores.
     TStringGrid *score = Form1->StringGrid2;
@@ -140,6 +170,53 @@ TEST_F(MainWindowLayoutTest, HeadingsColumnsListAndPanelsAreReadWhole)
     type("VP2E");
     ASSERT_EQ(Form1->ListBox1->count(), 1);
     EXPECT_GE(Form1->ListBox1->viewport()->width(), Form1->ListBox1->sizeHintForColumn(0));
+}
+
+TEST_F(MainWindowLayoutTest, CallAndFrequencyBoxesShowTheLongestTextsWhole)
+{
+    // At the window's smallest, where the boxes have the least room.
+    Form1->resize(Form1->minimumSize());
+    settle();
+    const std::pair<QLineEdit *, const char *> cases[] = {
+        {Form1->Edit1, "VP2E/EA1ABCD/QRP"}, {Form1->Edit1, "W1AW/QRP"}, {Form1->Edit1, "JA1QZX"},
+        {Form1->Edit4, "14.153966"},        {Form1->Edit4, "1296.200000"}, {Form1->Edit4, "145.000"},
+    };
+    for (const auto &[box, text] : cases) {
+        SCOPED_TRACE(text);
+        box->setText(text);
+        settle();
+        EXPECT_EQ(box->text(), text);
+        // Whole with the cursor after its last character.
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(text) + 1, textRoom(box));
+    }
+    // Typing stays within nine characters.
+    Form1->Edit4->setFocus();
+    Form1->Edit4->selectAll();
+    QTest::keyClicks(Form1->Edit4, "1296.200000");
+    EXPECT_EQ(Form1->Edit4->text(), "1296.2000");
+}
+
+TEST_F(MainWindowLayoutTest, TheAddButtonReadsAddAgainOnceTheBoxHoldsNoDuplicate)
+{
+    const QString anade = QString::fromUtf8("&Añadir QSO");
+    add("EA1ABC");
+    type("EA1ABC");
+    ASSERT_EQ(Form1->SpeedButton1->text(), "DUPE!");
+    // The duplicate added with the mouse: the box empties and the button reads again.
+    QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(Form1->StringGrid1->Cells(1, 2), "EA1ABC");
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_EQ(Form1->SpeedButton1->text(), anade);
+    EXPECT_NE(Form1->SpeedButton1->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    // A partial call typed and rubbed out key by key.
+    Form1->Edit1->setFocus();
+    QTest::keyClicks(Form1->Edit1, "EA1");
+    ASSERT_EQ(Form1->SpeedButton1->text(), "DUPE!");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(Form1->Edit1, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(Form1->SpeedButton1->text(), anade);
 }
 
 } // namespace

@@ -229,7 +229,9 @@ TEST_F(CloudBackupTest, AServerThatIsDownIsToldWithoutThePassword)
     server.reset();
     abreCopias([] {});
     ASSERT_EQ(dialogs->texts().size(), 1);
-    EXPECT_TRUE(dialogs->texts()[0].startsWith("Error: ")) << dialogs->texts()[0].toStdString();
+    // The reason in Spanish first, the library's text after it.
+    EXPECT_TRUE(dialogs->texts()[0].startsWith("Error: no se puede conectar con el servidor; "))
+        << dialogs->texts()[0].toStdString();
     EXPECT_FALSE(dialogs->texts()[0].contains(FtpStandIn::password()));
     EXPECT_FALSE(Form22->Descargar1->isEnabled());
     Form1->grabakey("", kFtpKjzKey, "");
@@ -249,7 +251,8 @@ TEST_F(CutCloudBackupTest, ATransferCutOnTheSecondFileLeavesTheLocalPair)
     putFile(homePath("logs/Concurso.zqe"), "viejo");
     putFile(homePath("logs/Concurso.grd"), "viejo grid");
     abreCopias([&] { ASSERT_TRUE(descarga("20240305_1407_Concurso.zqe")); });
-    EXPECT_TRUE(dialogs->texts().last().startsWith("Error: ")) << dialogs->texts().last().toStdString();
+    EXPECT_TRUE(dialogs->texts().last().startsWith("Error: el servidor no ha podido entregar el fichero ("))
+        << dialogs->texts().last().toStdString();
     EXPECT_EQ(bytesOf(homePath("logs/Concurso.zqe")), "viejo");
     EXPECT_EQ(bytesOf(homePath("logs/Concurso.grd")), "viejo grid");
     EXPECT_TRUE(QDir(homePath("logs")).entryList({"*.tmp"}, QDir::Files).isEmpty());

@@ -150,6 +150,28 @@ TEST_F(EqslPanelTest, TheInboxListsItsGoodRecordsNewestFirst)
     EXPECT_FALSE(Form26->Button1->isEnabled());
 }
 
+TEST_F(EqslPanelTest, ColumnsAndTheirCaptionsFitWhatTheyShow)
+{
+    Form26->DateTimePicker1->setDate(QDate(2023, 3, 5));
+    abrePanel([] {
+        TStringGrid *grid = Form26->StringGrid1;
+        const QAbstractItemView *view = grid;
+        ASSERT_EQ(grid->Cells(1, 0), "2024/03/05 14:07");
+        const char *captions[] = {"Distintivo", "Fecha/Hora", "Banda", "Modo", "RST Rc./En.", "Comentarios"};
+        for (int c = 0; c < 6; ++c) {
+            SCOPED_TRACE(captions[c]);
+            EXPECT_GE(grid->columnWidth(c), view->sizeHintForColumn(c));
+            QLabel *caption = nullptr;
+            for (QLabel *l : Form26->findChildren<QLabel *>())
+                if (l->text() == QString::fromUtf8(captions[c]))
+                    caption = l;
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->width(), grid->columnWidth(c));
+            EXPECT_GE(caption->width(), caption->sizeHint().width());
+        }
+    });
+}
+
 TEST_F(EqslPanelTest, AWrongPasswordClosesThePanelAndAReopenedOneStaysOpen)
 {
     boxPage = "<HTML>Error: No such Username/Password found</HTML>";

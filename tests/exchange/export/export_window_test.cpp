@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -74,7 +75,10 @@ TEST_F(ExportWindowTest, GeneratesTheRangeAndSavesTheEditedText)
         EXPECT_EQ(Form9->Edit1->text(), "2-3");
         const QStringList lineas = Form9->Memo2->toPlainText().split('\n');
         ASSERT_EQ(lineas.size(), 6);
-        EXPECT_TRUE(lineas[2].startsWith("Log de EA1ABC exportado ")) << lineas[2].toStdString();
+        EXPECT_TRUE(QRegularExpression("^Log de EA1ABC exportado \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d$")
+                        .match(lineas[2])
+                        .hasMatch())
+            << lineas[2].toStdString();
         EXPECT_TRUE(lineas[4].startsWith("<CALL:6>EA2XYZ "));
         EXPECT_TRUE(lineas[5].startsWith("<CALL:6>EA3XYZ "));
         QTest::keyClick(Form9->Memo2, Qt::Key_End, Qt::ControlModifier);

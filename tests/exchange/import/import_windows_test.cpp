@@ -82,6 +82,26 @@ TEST_F(ImportWindowsTest, ImportsTheRecordsReadAndListsTheRefusedOnes)
     EXPECT_TRUE(Form6->SpeedButton2->isEnabled());
 }
 
+TEST_F(ImportWindowsTest, TheLogColumnsReadTheImportedQsosWhole)
+{
+    TStringGrid *log = Form1->StringGrid1;
+    const QAbstractItemView *view = log;
+    // Into an empty log, as its first add: the Unix time is hidden.
+    ASSERT_TRUE(abreAdif(fichero("uno.adi", adif({qso("EA4XYZ", "20230115", "20M")}))));
+    ASSERT_TRUE(importa(Form6));
+    EXPECT_EQ(log->ColWidths(13), 0);
+    // Later imports widen the shown columns to what they bring: a long call, contest reports.
+    const QByteArray largo = "<CALL:16>VP2E/EA1ABCD/QRP <QSO_DATE:8>20230116 <TIME_ON:4>1107 <BAND:3>20M "
+                             "<MODE:3>SSB <RST_SENT:7>599 001 <RST_RCVD:7>599 123 <EOR>\r\n";
+    ASSERT_TRUE(abreAdif(fichero("dos.adi", adif({largo}))));
+    ASSERT_TRUE(importa(Form6));
+    ASSERT_EQ(log->Cells(1, 2), "VP2E/EA1ABCD/QRP");
+    ASSERT_EQ(log->Cells(6, 2), "599 001");
+    for (int c : {1, 3, 6, 7})
+        EXPECT_GE(log->columnWidth(c), view->sizeHintForColumn(c)) << "log column " << c;
+    EXPECT_EQ(log->ColWidths(13), 0);
+}
+
 TEST_F(ImportWindowsTest, AUtf8FileWithoutHeaderFromAnotherLogger)
 {
     const QString ruta =

@@ -43,13 +43,12 @@ TEST(RellenaEspacios, PadsToWidthPlusOneOrLeavesALongTextWhole)
 
 TEST(LogListing, HeadingHasSixLinesWithPaddedTitles)
 {
-    const QStringList h = listingHeading("EA1ABC", "PRUEBA", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    const QStringList h = listingHeading("EA1ABC", "PRUEBA", QDateTime(QDate(2026, 12, 13), QTime(7, 8, 9)));
     ASSERT_EQ(h.size(), 6);
     EXPECT_EQ(h[0], "Libro de Guardia de EA1ABC");
     EXPECT_EQ(h[1], "Referencia: PRUEBA");
-    EXPECT_TRUE(h[2].startsWith("Exportado : ")) << h[2].toStdString();
-    EXPECT_TRUE(h[2].endsWith(" por KJZ Desktop")) << h[2].toStdString();
-    EXPECT_TRUE(h[2].contains("07:08:09") || h[2].contains("7:08:09")) << h[2].toStdString();
+    // A Spanish system's short date and long time, whatever the language of this one.
+    EXPECT_EQ(h[2], "Exportado : 13/12/2026 7:08:09 por KJZ Desktop");
     EXPECT_EQ(h[3], QString(88, '-'));
     EXPECT_EQ(h[5], QString(88, '-'));
     EXPECT_EQ(h[4], "INDICAT.             FECHA        UTC      MODO       BANDA      RST   OPERADOR        ");

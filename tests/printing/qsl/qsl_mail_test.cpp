@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace {
@@ -233,15 +234,27 @@ TEST_F(QslMailTest, TheTransportSpeaksImplicitTls)
     EXPECT_EQ(server.logins().size(), 1);
 }
 
+// "Error enviando correo: ", the reason in Spanish, then the library's own text in brackets.
+void expectMailError(const QString &text, const QString &reason)
+{
+    const QString start = "Error enviando correo: " + reason;
+    EXPECT_TRUE(text.startsWith(start)) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(" \\(.+\\)$").match(text.mid(start.size())).hasMatch()) << text.toStdString();
+}
+
 TEST_F(QslMailTest, RefusedBeforeThePasswordIsSent)
 {
+    const QString noTls = QString::fromUtf8("el servidor no ofrece cifrado (STARTTLS); para enviar sin cifrar, marque "
+                                            "«Permitir envío sin cifrar si el servidor no ofrece STARTTLS»");
+    const QString untrusted = QString::fromUtf8("el certificado del servidor no es de confianza");
     const struct
     {
         SmtpStandIn::Mode mode;
         HttpsStandIn::Certificate certificate;
-    } cases[] = {{SmtpStandIn::Mode::NoStartTls, HttpsStandIn::Certificate::Trusted},
-                 {SmtpStandIn::Mode::StartTls, HttpsStandIn::Certificate::Untrusted},
-                 {SmtpStandIn::Mode::StartTls, HttpsStandIn::Certificate::OtherHost}};
+        QString reason;
+    } cases[] = {{SmtpStandIn::Mode::NoStartTls, HttpsStandIn::Certificate::Trusted, noTls},
+                 {SmtpStandIn::Mode::StartTls, HttpsStandIn::Certificate::Untrusted, untrusted},
+                 {SmtpStandIn::Mode::StartTls, HttpsStandIn::Certificate::OtherHost, untrusted}};
     for (const auto &c : cases) {
         SmtpStandIn server(c.mode, c.certificate);
         configure(server.port());
@@ -250,20 +263,30 @@ TEST_F(QslMailTest, RefusedBeforeThePasswordIsSent)
         EXPECT_EQ(server.logins().size(), 0);
         EXPECT_EQ(server.mails().size(), 0);
         ASSERT_FALSE(texts().isEmpty());
-        EXPECT_TRUE(texts().last().startsWith("Error enviando correo: ")) << texts().last().toStdString();
+        expectMailError(texts().last(), c.reason);
         EXPECT_EQ(marks(), "N/");
         EXPECT_FALSE(QFile::exists(homePath("logs/log.grd")));
     }
 }
 
-TEST_F(QslMailTest, AWrongPasswordMarksNothing)
+TEST_F(QslMailTest, AWrongPasswordOrNoServerMarksNothingAndSaysWhy)
 {
     SmtpStandIn server(SmtpStandIn::Mode::StartTls);
     configure(server.port(), "otra");
     send();
     ASSERT_EQ(server.logins().size(), 1);
     EXPECT_EQ(server.mails().size(), 0);
-    EXPECT_TRUE(texts().last().startsWith("Error enviando correo: "));
+    expectMailError(texts().last(), QString::fromUtf8("el servidor ha rechazado el usuario o la contraseña"));
+    EXPECT_EQ(marks(), "N/");
+
+    // Nothing listens on the port any more.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    configure(port);
+    send();
+    expectMailError(texts().last(), QString::fromUtf8("no se puede conectar con el servidor"));
     EXPECT_EQ(marks(), "N/");
 }
 

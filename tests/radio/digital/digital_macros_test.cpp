@@ -5,13 +5,16 @@
 #include "platform/text_file.h"
 #include "radio/digital/color_grid.h"
 #include "radio/digital/digital_window.h"
+#include "radio/digital/macro_button.h"
 #include "radio/digital/macro_editor_window.h"
 #include "radio/modem/txmmvview.h"
 #include "support/qstring_print.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -159,6 +162,49 @@ TEST_F(AutoCqTest, HoverShowsTheTextAndARightClickOpensTheEditorAtItsPage)
     EXPECT_EQ(fondo, 9);
     EXPECT_EQ(frente, 11);
     EXPECT_FALSE(Form11->VARI->bTX());
+}
+
+int distance(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+// Pixels of the picture nearer to the first colour than to the second.
+int pixelsNearer(const QImage &image, const QColor &colour, const QColor &other)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += distance(image.pixelColor(x, y), colour) < distance(image.pixelColor(x, y), other);
+    return n;
+}
+
+TEST_F(AutoCqTest, MacroCaptionsReadAgainstTheirButtons)
+{
+    // The default set draws white captions on green ("CQ") and olive ("Nuevo QSO");
+    // a set of white on silver is read in black.
+    Form11->colorPanel[2] = "clSilver";
+    Form11->colorFuente[2] = "clWhite";
+    Form11->aplicaColoresMacro(3);
+    const QColor plain = QApplication::palette().color(QPalette::Button);
+    const struct
+    {
+        QPushButton *button;
+        QColor body, caption;
+    } cases[] = {{Form11->SpeedButton1, QColor(0, 0x80, 0), Qt::white},
+                 {Form11->SpeedButton9, QColor(0x80, 0x80, 0), Qt::white},
+                 {Form11->SpeedButton4, QColor(0xC0, 0xC0, 0xC0), Qt::black}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        const QImage image = c.button->grab().toImage();
+        EXPECT_GT(pixelsNearer(image, c.body, plain), image.width() * image.height() / 2)
+            << "the button in the macro's colour";
+        const QColor unreadable = c.caption == QColor(Qt::white) ? Qt::black : Qt::white;
+        EXPECT_GT(pixelsNearer(image, c.caption, unreadable), 10) << "the caption in its colour";
+    }
+    EXPECT_EQ(readableTextColour(Qt::white, QColor(0xC0, 0xC0, 0xC0)), QColor(Qt::black));
+    EXPECT_EQ(readableTextColour(Qt::yellow, QColor(0, 0, 0x80)), QColor(Qt::yellow));
+    EXPECT_EQ(readableTextColour(QColor(0, 0, 0x80), Qt::black), QColor(Qt::white));
 }
 
 class MacroEditorTest : public AppFixture

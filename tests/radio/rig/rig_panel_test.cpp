@@ -290,7 +290,7 @@ TEST_F(RigPanelTest, NothingListeningLeavesTheButtonUpWithTheReason)
     EXPECT_EQ(Form13->OmniRig, nullptr);
     EXPECT_FALSE(Form13->Timer2->isActive());
     const QString panel = Form1->StatusBar1->Panel(5);
-    EXPECT_TRUE(panel.startsWith("No se puede conectar con el control del transceptor: ")) << panel.toStdString();
+    EXPECT_TRUE(panel.startsWith("Error al iniciar CAT: ")) << panel.toStdString();
     EXPECT_TRUE(panel.contains(address));
     EXPECT_TRUE(dialogs->texts().isEmpty());
 }
