@@ -124,6 +124,12 @@ TEST(RtfReader, RefusesMalformedInputWithAReason)
         "{\\rtf1 sin cerrar",
         "{\\rtf1 {grupo}",
         "{\\rtf1 a\\'zz}",
+        // Hex escapes that a number parser would take: a sign, a blank, a prefix.
+        "{\\rtf1\\ansi \\'-e}",
+        "{\\rtf1 a\\'+f}",
+        "{\\rtf1 a\\' f}",
+        "{\\rtf1 a\\'0x41}",
+        "{\\rtf1 a\\'4 }",
         "{\\rtf1 a\\'4",
         "{\\rtf1 a\\",
         deep,
