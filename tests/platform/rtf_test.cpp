@@ -211,3 +211,25 @@ TEST(RtfWriter, WrittenDocumentReadsBackTheSame)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfWriter, TabsAndControlCharactersReadBackTheSame)
+{
+    const QString texts[] = {
+        "\tinicio", "fin\t", "a\t\tb", "\t", "\t \t", "a\t1", "x\ty z",
+        QString("a") + QChar(0) + "b", QString(QChar(0)), QString("c") + QChar(1) + QChar(0x1F) + "d",
+        QString::fromUtf8("ñ\t€"), QString::fromUtf8("✓\t✓"), QString::fromUtf8("😀\t"), QString::fromUtf8("\t\u00a0\t"),
+        QString::fromUtf8("a\u2028\tb"), QString::fromUtf8("\\\t{\t}"), QString::fromUtf8("\t\n\t"), QString::fromUtf8("a\r\tb"),
+    };
+    for (const QString &t : texts) {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(t);
+        QTextDocument back;
+        QString error;
+        ASSERT_TRUE(readRtf(writeRtf(doc), &back, &error)) << error.toStdString();
+        EXPECT_EQ(textOf(back), textOf(doc)) << writeRtf(doc).toStdString();
+    }
+}
+
+} // namespace
