@@ -2,6 +2,8 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
+#include "core/logbook/log_book_file.h"
+#include "exchange/backup/staged_files.h"
 #include "platform/guard.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -19,6 +21,8 @@ int main(int argc, char **argv)
     app.setApplicationName("KJZ Desktop");
     QApplication::processEvents();
     installShippedFiles();
+    // A download or restore killed half way is finished before a log book is opened.
+    StagedFiles::finishInterrupted(logbook::logsFolder());
     // Before any window reads a password.
     secretStore().setNoKeyringNotice(
         [] { QTimer::singleShot(0, qApp, [] { Dialogs::information(noKeyringText()); }); });

@@ -259,6 +259,26 @@ void lee(benchmark::State &state, bool adif)
     }
 }
 
+// One record of 40 000 distinct tags (about 470 KB), as a hostile file has it: read for the preview.
+void BM_ParseAdifOneRecordOf40kTags(benchmark::State &state)
+{
+    QByteArray bytes("<CALL:4>EA1A <QSO_DATE:8>20240306 <TIME_ON:4>0930 <BAND:3>20M <MODE:3>SSB ");
+    for (int n = 0; n < 40000; ++n)
+        bytes += "<X" + QByteArray::number(n) + ":1>a ";
+    bytes += "<EOR>\r\n";
+    const QStringList modos{"SSB", "CW"};
+    for (auto _ : state) {
+        int filas = 0;
+        QElapsedTimer reloj;
+        reloj.start();
+        const ResultadoLectura r = leeAdif(decodificaImportacion(bytes), modos, [&](const QStringList &) { ++filas; });
+        state.counters["read_ms"] = double(reloj.elapsed());
+        state.counters["file_KB"] = double(bytes.size()) / 1024.0;
+        benchmark::DoNotOptimize(r.total);
+        state.counters["records"] = filas;
+    }
+}
+
 void BM_ImportAdif100kInto10kLog(benchmark::State &state) { importa(state, true); }
 void BM_ImportCabrillo100kInto10kLog(benchmark::State &state) { importa(state, false); }
 void BM_ParseAdif100k(benchmark::State &state) { lee(state, true); }
@@ -334,6 +354,7 @@ void BM_Export100kLog(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ParseAdif100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ParseAdifOneRecordOf40kTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ParseCabrillo100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportAdif100kInto10kLog)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportCabrillo100kInto10kLog)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -18,13 +18,13 @@ namespace {
 constexpr QLatin1StringView kTempSuffix(".kjztmp");
 constexpr int kTempRandomChars = 6;
 
-QString tempPathFor(const QString &path)
+QString tempPathFor(const QString &path, QLatin1StringView suffix)
 {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString random;
     for (int i = 0; i < kTempRandomChars; ++i)
         random += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
-    return path + '.' + random + kTempSuffix;
+    return path + '.' + random + suffix;
 }
 
 void removeLeftovers(const QString &path)
@@ -74,27 +74,26 @@ QStringList readLines(const QString &path)
     return lines;
 }
 
-bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
+QString writeFileBeside(const QString &path, const QByteArray &bytes, QLatin1StringView suffix, QString *error)
 {
-    // A link is followed, so the file it names is the one replaced.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
-    removeLeftovers(target);
-
     QFile f;
     for (int attempt = 0; attempt < 10 && !f.isOpen(); ++attempt) {
-        f.setFileName(tempPathFor(target));
+        f.setFileName(tempPathFor(path, suffix));
+        // A new file gets the folder's default permissions; a replacement keeps the old file's.
         f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
-    if (!f.isOpen())
-        return fail(error, f.errorString());
+    if (!f.isOpen()) {
+        fail(error, f.errorString());
+        return QString();
+    }
     const auto abandon = [&f, error](const QString &why) {
         f.close();
         f.remove();
-        return fail(error, why);
+        fail(error, why);
+        return QString();
     };
-    if (QFileInfo::exists(target))
-        f.setPermissions(QFile::permissions(target));
+    if (QFileInfo::exists(path))
+        f.setPermissions(QFile::permissions(path));
     if (f.write(bytes) != bytes.size() || !f.flush())
         return abandon(f.errorString());
     if (::fsync(f.handle()) != 0)
@@ -102,8 +101,23 @@ bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
     f.close();
     if (f.error() != QFileDevice::NoError)
         return abandon(f.errorString());
-    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return abandon(QString::fromLocal8Bit(std::strerror(errno)));
+    return f.fileName();
+}
+
+bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // A link is followed, so the file it names is the one replaced.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    removeLeftovers(target);
+    const QString temporary = writeFileBeside(target, bytes, kTempSuffix, error);
+    if (temporary.isEmpty())
+        return false;
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        return fail(error, why);
+    }
     return true;
 }
 

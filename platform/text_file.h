@@ -15,3 +15,7 @@ QStringList readLines(const QString &path);
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 // Writes bytes as they are, atomically.
 bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Writes bytes whole (on disk) into a new file path + ".XXXXXX" + suffix beside
+// path, with path's permissions when it exists, the folder's default otherwise.
+// The new file's path, or the empty text (with the reason).
+QString writeFileBeside(const QString &path, const QByteArray &bytes, QLatin1StringView suffix, QString *error);

@@ -2,10 +2,12 @@
 
 #include "platform/text_decode.h"
 
-namespace {
+#include <algorithm>
 
-QString cleaned(QStringView v, bool keepBreaks)
+QString gridCellText(QStringView v, bool keepBreaks)
 {
+    if (std::none_of(v.begin(), v.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
+        return v.toString();
     QString text;
     for (qsizetype i = 0; i < v.size(); ++i) {
         const char16_t c = v[i].unicode();
@@ -20,6 +22,8 @@ QString cleaned(QStringView v, bool keepBreaks)
     return text;
 }
 
+namespace {
+
 // Appends one cell and its line break. Printable ASCII and Latin-1 are their
 // own bytes; anything else takes the slow road through the code page.
 void appendCell(QByteArray &out, QStringView v, bool keepBreaks)
@@ -31,7 +35,7 @@ void appendCell(QByteArray &out, QStringView v, bool keepBreaks)
         const char16_t c = v[i].unicode();
         if ((c < 0x20 || c >= 0x7F) && (c < 0xA0 || c > 0xFF)) {
             out.truncate(old);
-            out += encodeCp1252(cleaned(v, keepBreaks));
+            out += encodeCp1252(gridCellText(v, keepBreaks));
             out += "\r\n";
             return;
         }

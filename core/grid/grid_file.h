@@ -14,6 +14,10 @@
 QByteArray encodeGridFile(const GridModel &grid, const QList<int> &widths);
 QByteArray encodeGridFile(const GridModel::Snapshot &grid, const QList<int> &widths);
 
+// A cell's text as a grid file stores it (line breaks and control characters
+// handled as above): what a cell holds when it must read back unchanged.
+QString gridCellText(QStringView v, bool keepBreaks);
+
 // The column whose line breaks are kept as backslash-"n".
 constexpr int kCommentColumn = 27;
 // Largest column count a grid file may declare.

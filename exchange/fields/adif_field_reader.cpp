@@ -94,11 +94,19 @@ qsizetype valueEnd(QStringView text, qsizetype start, qsizetype declared, AdifEn
         others[1] = endCountingUtf8Characters(text, start, declared);
         break;
     }
+    // Our own writer follows each value with one blank: a declared count that
+    // still leaves a blank after it took only the value's own trailing blanks.
+    const bool blankFollows = end < text.size() && text[end] == u' ';
     for (qsizetype other : others) {
         if (other < 0 || other == end || !endsValue(text, other))
             continue;
-        if (!endsValue(text, end) || (other < end && onlyBlanksOrTag(text.sliced(other, end - other))))
+        if (!endsValue(text, end))
             return other;
+        if (other < end) {
+            const QStringView extra = text.sliced(other, end - other);
+            if (onlyBlanksOrTag(extra) && (extra.contains(u'<') || !blankFollows))
+                return other;
+        }
     }
     return end;
 }
@@ -266,10 +274,8 @@ AdifRecord::AdifRecord(QStringView text, AdifEncoding encoding)
             ++i;
         if (i == p + 1 || i >= text.size() || text[i] != u':')
             continue;
-        const QStringView name = text.sliced(p + 1, i - p - 1);
-        // Only the first tag of a name counts.
-        if (std::none_of(m_tags.begin(), m_tags.end(), [name](const Tag &t) { return sameName(t.name, name); }))
-            m_tags.append({name, p});
+        // Every tag in order: field() takes the first of a name, so a record of many tags indexes in one pass.
+        m_tags.append({text.sliced(p + 1, i - p - 1), p});
     }
 }
 

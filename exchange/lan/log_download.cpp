@@ -2,34 +2,21 @@
 
 #include "core/grid/grid_file.h"
 #include "core/logbook/log_book_file.h"
+#include "exchange/backup/staged_files.h"
 #include "exchange/lan/lan_account.h"
 #include "platform/net/ftp_get.h"
-#include "platform/text_file.h"
+#include "platform/text_decode.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 #include <QFile>
 
 namespace {
 
-// Written whole under a hidden name beside its final place.
-QString escribeOculto(const QString &path, const QByteArray &bytes)
+QString compruebaParametros(const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        return f.errorString();
-    f.close();
-    return QString();
-}
-
-QString compruebaParametros(const QString &path)
-{
-    QStringList lines;
-    QString error;
-    if (!readLines(path, lines, &error))
-        return error;
+    const QStringList lines = splitLines(decodeText(bytes));
     bool ok = false;
     const int operators = lines.value(logbook::kLineOperatorCount).trimmed().toInt(&ok);
     if (!ok || operators < 0 || operators > logbook::kMaxOperators)
@@ -57,23 +44,12 @@ QString descargaLogDelMaster(const QString &host, quint16 port, const LanAccount
     GridFileData decoded;
     if (!decodeGridFile(grid, decoded, &error))
         return grd + ": " + error;
-    const QString tmpGrd = dir.filePath(".descarga-" + grd), tmpZqe = dir.filePath(".descarga-" + zqe);
-    const auto limpia = [&] {
-        QFile::remove(tmpGrd);
-        QFile::remove(tmpZqe);
-    };
-    if (QString e = escribeOculto(tmpGrd, grid); !e.isEmpty()) {
-        limpia();
-        return e;
-    }
-    if (QString e = escribeOculto(tmpZqe, parameters); !e.isEmpty()) {
-        limpia();
-        return e;
-    }
-    if (QString e = compruebaParametros(tmpZqe); !e.isEmpty()) {
-        limpia();
+    if (QString e = compruebaParametros(parameters); !e.isEmpty())
         return zqe + ": " + e;
-    }
+    // Both arrive whole beside their places and replace the pair together, also across a kill.
+    StagedFiles pair;
+    if (!pair.stage(dir.filePath(zqe), parameters, &error) || !pair.stage(dir.filePath(grd), grid, &error))
+        return error;
 
     // The local pair of that name is kept whole before it is replaced.
     const QString localGrd = dir.filePath(grd), localZqe = dir.filePath(zqe);
@@ -91,16 +67,11 @@ QString descargaLogDelMaster(const QString &host, quint16 port, const LanAccount
         for (const QString &f : {grd, zqe}) {
             const QString from = dir.filePath(f);
             const QString to = keptName(f, stamp);
-            if (QFile::exists(from) && !QFile::copy(from, to)) {
-                limpia();
+            if (QFile::exists(from) && !QFile::copy(from, to))
                 return QString::fromUtf8("no se puede guardar la copia de ") + f;
-            }
         }
     }
-    if (::rename(QFile::encodeName(tmpZqe).constData(), QFile::encodeName(localZqe).constData()) != 0
-        || ::rename(QFile::encodeName(tmpGrd).constData(), QFile::encodeName(localGrd).constData()) != 0) {
-        limpia();
-        return QString::fromUtf8("no se pueden sustituir los ficheros del log");
-    }
+    if (!pair.commit(&error))
+        return QString::fromUtf8("no se pueden sustituir los ficheros del log: ") + error;
     return QString();
 }

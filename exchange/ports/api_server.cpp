@@ -60,6 +60,12 @@ void ApiServer::accept(QTcpServer *server)
             s->deleteLater();
             continue;
         }
+        if (m_framers.size() >= kMaxConnections) {
+            s->abort();
+            s->deleteLater();
+            m_onProblem(QString::fromUtf8("API: conexión rechazada, ya hay %1 conexiones abiertas").arg(kMaxConnections));
+            continue;
+        }
         m_framers.insert(s, CommandFramer());
         connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
@@ -78,15 +84,31 @@ void ApiServer::read(QTcpSocket *socket)
     QStringList messages;
     while (const auto m = it->next())
         messages << *m;
-    const bool tooLong = it->pending() > kMaxPending;
-    if (tooLong) {
-        m_framers.erase(it);
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-    }
+    QString problem;
+    if (it->pending() > kMaxPending)
+        problem = QString::fromUtf8("API: conexión cerrada, mensaje de más de 1 MiB sin terminar");
+    else if (pendingTotal() > kMaxPendingTotal)
+        problem = QString::fromUtf8("API: conexión cerrada, más de 16 MiB de mensajes sin terminar");
+    if (!problem.isEmpty())
+        drop(socket);
     for (const QString &m : messages)
         m_onMessage(m);
-    if (tooLong)
-        m_onProblem(QString::fromUtf8("API: conexión cerrada, mensaje de más de 1 MiB sin terminar"));
+    if (!problem.isEmpty())
+        m_onProblem(problem);
+}
+
+void ApiServer::drop(QTcpSocket *socket)
+{
+    m_framers.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+qsizetype ApiServer::pendingTotal() const
+{
+    qsizetype total = 0;
+    for (const CommandFramer &f : m_framers)
+        total += f.pending();
+    return total;
 }

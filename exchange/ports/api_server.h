@@ -18,6 +18,10 @@ class ApiServer : public QObject
 public:
     // A connection whose unfinished message grows past this is closed.
     static constexpr qsizetype kMaxPending = 1024 * 1024;
+    // Connections beyond this are closed at once; a connection whose text takes
+    // the unfinished text of all of them past kMaxPendingTotal is closed.
+    static constexpr int kMaxConnections = 32;
+    static constexpr qsizetype kMaxPendingTotal = 16 * 1024 * 1024;
 
     ApiServer(std::function<void(const QString &message)> onMessage,
               std::function<void(const QString &status)> onProblem, QObject *parent = nullptr);
@@ -31,6 +35,8 @@ public:
 private:
     void accept(QTcpServer *server);
     void read(QTcpSocket *socket);
+    void drop(QTcpSocket *socket);
+    qsizetype pendingTotal() const;
 
     std::function<void(const QString &)> m_onMessage;
     std::function<void(const QString &)> m_onProblem;

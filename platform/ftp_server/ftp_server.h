@@ -26,6 +26,10 @@ public:
         QString password;
         int maxConnections = 10;
         int idleTimeoutMs = 5 * 60 * 1000;
+        // A failed login is answered after this times the failures so far; the
+        // connection is closed at the last one allowed.
+        int failedLoginDelayMs = 1000;
+        int maxFailedLogins = 3;
         // The entries of any listing.
         std::function<QList<Entry>()> list;
         // The local file for a requested name; empty when it is not served.

@@ -52,6 +52,12 @@ void FtpSession::end()
     if (!m_server->m_sessions.remove(this))
         return;
     m_control->disconnect(this);
+    // The last replies still go out: the socket outlives the session until it is closed.
+    m_control->setParent(m_server);
+    if (m_control->state() == QAbstractSocket::UnconnectedState)
+        m_control->deleteLater();
+    else
+        connect(m_control, &QTcpSocket::disconnected, m_control, &QObject::deleteLater);
     m_control->disconnectFromHost();
     deleteLater();
 }
@@ -64,7 +70,7 @@ void FtpSession::reply(const QByteArray &line)
 void FtpSession::read()
 {
     m_buffer += m_control->readAll();
-    for (;;) {
+    while (!m_answerDelayed) {
         const qsizetype eol = m_buffer.indexOf('\n');
         if (eol < 0)
             break;
@@ -99,7 +105,7 @@ void FtpSession::command(const QByteArray &verb, const QString &argument)
         // Only the one account; anonymous names are refused like any other.
         m_loggedIn = !m_user.isEmpty() && m_user == setup.user && argument == setup.password;
         if (!m_loggedIn) {
-            reply("530 Login incorrect");
+            failedLogin();
             return;
         }
         reply("230 Logged in");
@@ -155,6 +161,27 @@ void FtpSession::command(const QByteArray &verb, const QString &argument)
     }
 }
 
+void FtpSession::failedLogin()
+{
+    const FtpServer::Setup &setup = m_server->m_setup;
+    ++m_failedLogins;
+    m_answerDelayed = true;
+    // Guessing a password costs time that grows with each wrong one.
+    const bool last = m_failedLogins >= setup.maxFailedLogins;
+    QTimer::singleShot(setup.failedLoginDelayMs * m_failedLogins, this, [this, last] {
+        if (!m_server->m_sessions.contains(this))
+            return;
+        m_answerDelayed = false;
+        reply("530 Login incorrect");
+        if (last) {
+            reply("421 Too many failed logins");
+            end();
+            return;
+        }
+        read();
+    });
+}
+
 void FtpSession::openPassive(bool extended)
 {
     closeData();
@@ -167,8 +194,10 @@ void FtpSession::openPassive(bool extended)
         return;
     }
     const QHostAddress peer = plain(m_control->peerAddress());
-    connect(m_passive, &QTcpServer::newConnection, this, [this, peer] {
-        while (QTcpSocket *s = m_passive->nextPendingConnection()) {
+    QTcpServer *listener = m_passive;
+    connect(listener, &QTcpServer::newConnection, this, [this, listener, peer] {
+        // startPending() may retire the listener; it is only deleted after this handler returns.
+        while (QTcpSocket *s = listener->nextPendingConnection()) {
             if (m_data || plain(s->peerAddress()) != peer) {
                 s->abort();
                 s->deleteLater();
@@ -210,8 +239,7 @@ void FtpSession::startPending()
     QTcpSocket *data = m_data;
     m_data = nullptr;
     data->setParent(this); // the passive listener owned it
-    delete m_passive;
-    m_passive = nullptr;
+    retirePassive();
     connect(data, &QTcpSocket::disconnected, this, [this, data] {
         data->deleteLater();
         reply("226 Transfer complete");
@@ -228,10 +256,19 @@ void FtpSession::startPending()
     data->disconnectFromHost();
 }
 
+void FtpSession::retirePassive()
+{
+    if (!m_passive)
+        return;
+    m_passive->close();
+    m_passive->disconnect(this);
+    m_passive->deleteLater();
+    m_passive = nullptr;
+}
+
 void FtpSession::closeData()
 {
-    delete m_passive;
-    m_passive = nullptr;
+    retirePassive();
     delete m_data;
     m_data = nullptr;
     m_pending = false;

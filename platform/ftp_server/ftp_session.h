@@ -22,10 +22,13 @@ private:
     void read();
     void command(const QByteArray &verb, const QString &argument);
     void reply(const QByteArray &line);
+    void failedLogin();
     void openPassive(bool extended);
     // Runs the transfer once the data connection is up.
     void transfer(const QByteArray &bytes);
     void startPending();
+    // Stops and frees the passive listener once its handlers have returned.
+    void retirePassive();
     void closeData();
     void end();
 
@@ -35,6 +38,9 @@ private:
     QByteArray m_buffer;
     QString m_user;
     bool m_loggedIn = false;
+    int m_failedLogins = 0;
+    // While a failed login waits for its answer, later commands wait in the buffer.
+    bool m_answerDelayed = false;
     QTcpServer *m_passive = nullptr;
     QTcpSocket *m_data = nullptr;
     bool m_pending = false;

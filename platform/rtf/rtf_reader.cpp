@@ -181,10 +181,10 @@ private:
         case '\'': {
             if (i + 2 > n)
                 return fail(error, QString::fromUtf8("una secuencia \\' está incompleta"));
-            bool ok = false;
-            const int b = m_in.mid(i, 2).toInt(&ok, 16);
-            if (!ok)
+            // Exactly two hex digits: a sign or a blank would make a number outside the table.
+            if (!std::isxdigit(uchar(m_in[i])) || !std::isxdigit(uchar(m_in[i + 1])))
                 return fail(error, QString::fromUtf8("una secuencia \\' no es hexadecimal"));
+            const int b = m_in.mid(i, 2).toInt(nullptr, 16);
             i += 2;
             text(m_bytes[size_t(b)]);
             break;

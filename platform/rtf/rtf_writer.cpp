@@ -140,7 +140,8 @@ private:
             } else if (c == 0x00A0) {
                 out += "\\~";
             } else if (c < 0x20) {
-                continue;
+                // No RTF symbol stands for these; as a Unicode escape they read back as they were.
+                out += "\\u" + QByteArray::number(c) + '?';
             } else if (c < 0x80) {
                 out += char(c);
             } else {

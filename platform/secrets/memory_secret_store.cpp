@@ -12,6 +12,7 @@ void later(std::function<void()> fn)
 
 void MemorySecretStore::readKept(const QString &key, std::function<void(Outcome, const QString &)> done)
 {
+    ++m_requests;
     if (m_mode == Mode::Missing)
         return later([done] { done(Outcome::NoKeyring, QString()); });
     const bool found = m_kept.contains(key);
@@ -21,6 +22,7 @@ void MemorySecretStore::readKept(const QString &key, std::function<void(Outcome,
 
 void MemorySecretStore::writeKept(const QString &key, const QString &value, std::function<void(Outcome)> done)
 {
+    ++m_requests;
     Outcome outcome = Outcome::Ok;
     if (m_mode == Mode::Missing)
         outcome = Outcome::NoKeyring;
@@ -33,6 +35,7 @@ void MemorySecretStore::writeKept(const QString &key, const QString &value, std:
 
 void MemorySecretStore::removeKept(const QString &key, std::function<void(Outcome)> done)
 {
+    ++m_requests;
     if (m_mode == Mode::Missing)
         return later([done] { done(Outcome::NoKeyring); });
     const bool found = m_kept.remove(key);

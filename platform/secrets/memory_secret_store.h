@@ -9,6 +9,8 @@ public:
     void setMode(Mode mode) { m_mode = mode; }
     // What the keyring itself holds (not the session's memory).
     QHash<QString, QString> kept() const { return m_kept; }
+    // How many times the keyring was asked (read, write or remove).
+    int requests() const { return m_requests; }
 
 protected:
     void readKept(const QString &key, std::function<void(Outcome, const QString &)> done) override;
@@ -18,4 +20,5 @@ protected:
 private:
     Mode m_mode = Mode::Working;
     QHash<QString, QString> m_kept;
+    int m_requests = 0;
 };

@@ -19,4 +19,6 @@ void migrateSecrets(const QString &iniPath, SecretStore &store)
                 now.remove(key);
         });
     }
+    // After the moves above: a line they leave is the only copy until a newer value is saved.
+    store.setClearTextSettings(iniPath);
 }

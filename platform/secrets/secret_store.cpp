@@ -1,5 +1,6 @@
 #include "platform/secrets/secret_store.h"
 #include "platform/secrets/keychain_secret_store.h"
+#include "platform/ini_file.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,11 +34,24 @@ void answerLater(const Owner &owner, std::function<void()> fn)
 
 void SecretStore::noted(Outcome outcome)
 {
-    if (outcome != Outcome::NoKeyring || m_noticeGiven)
+    if (outcome != Outcome::NoKeyring)
+        return;
+    m_noKeyring = true;
+    if (m_noticeGiven)
         return;
     m_noticeGiven = true;
     if (m_notice)
         m_notice();
+}
+
+void SecretStore::dropStaleClearText(const QString &key, const std::optional<QString> &value) const
+{
+    if (m_clearTextSettings.isEmpty())
+        return;
+    // The same value saved again is no stale copy: it stays the one that survives a restart.
+    IniFile ini(m_clearTextSettings);
+    if (ini.contains(key) && (!value || ini.value(key) != *value))
+        ini.remove(key);
 }
 
 void SecretStore::read(const QString &key, QObject *context, std::function<void(const QString &)> done)
@@ -45,6 +59,10 @@ void SecretStore::read(const QString &key, QObject *context, std::function<void(
     const auto held = m_memory.constFind(key);
     if (held != m_memory.constEnd()) {
         answerLater(Owner(context), [done, value = *held] { done(value); });
+        return;
+    }
+    if (m_noKeyring) {
+        answerLater(Owner(context), [done] { done(QString()); });
         return;
     }
     readKept(key, [this, key, owner = Owner(context), done](Outcome outcome, const QString &value) {
@@ -59,6 +77,12 @@ void SecretStore::read(const QString &key, QObject *context, std::function<void(
 void SecretStore::write(const QString &key, const QString &value, QObject *context, std::function<void(bool)> done)
 {
     m_memory.insert(key, value);
+    dropStaleClearText(key, value);
+    if (m_noKeyring) {
+        if (done)
+            answerLater(Owner(context), [done] { done(false); });
+        return;
+    }
     writeKept(key, value, [this, owner = Owner(context), done](Outcome outcome) {
         noted(outcome);
         const bool kept = outcome == Outcome::Ok;
@@ -70,6 +94,12 @@ void SecretStore::write(const QString &key, const QString &value, QObject *conte
 void SecretStore::remove(const QString &key, QObject *context, std::function<void(bool)> done)
 {
     m_memory.remove(key);
+    dropStaleClearText(key, std::nullopt);
+    if (m_noKeyring) {
+        if (done)
+            answerLater(Owner(context), [done] { done(false); });
+        return;
+    }
     removeKept(key, [this, owner = Owner(context), done](Outcome outcome) {
         noted(outcome);
         const bool removed = outcome == Outcome::Ok || outcome == Outcome::NotFound;

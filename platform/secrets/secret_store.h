@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The program's passwords, each under its settings key name. Every result
 // arrives later on the user-interface thread, and only while context lives.
@@ -20,8 +21,16 @@ public:
     void write(const QString &key, const QString &value, QObject *context, std::function<void(bool kept)> done);
     void remove(const QString &key, QObject *context, std::function<void(bool removed)> done);
 
-    // Runs once, the first time the keyring turns out to be missing.
+    // Runs once, the first time the keyring turns out to be missing. From then
+    // on the keyring is not asked again (so no prompt to create one comes back)
+    // until the program starts again; values live in memory only.
     void setNoKeyringNotice(std::function<void()> notice) { m_notice = std::move(notice); }
+
+    // A settings file that may still hold passwords in the clear (those the
+    // keyring could not take): a later write of another value, or a removal,
+    // drops the key's line there, so an old value never comes back in place
+    // of a newer one.
+    void setClearTextSettings(const QString &iniPath) { m_clearTextSettings = iniPath; }
 
     enum class Outcome { Ok, NotFound, NoKeyring, Failed };
 
@@ -33,10 +42,14 @@ protected:
 
 private:
     void noted(Outcome outcome);
+    // The key's line in the clear-text settings, unless it holds value.
+    void dropStaleClearText(const QString &key, const std::optional<QString> &value) const;
 
     QHash<QString, QString> m_memory;
     std::function<void()> m_notice;
     bool m_noticeGiven = false;
+    bool m_noKeyring = false;
+    QString m_clearTextSettings;
 };
 
 // The program's store: the desktop keyring unless a test installed another.

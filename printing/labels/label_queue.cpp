@@ -9,7 +9,8 @@
 
 QStringList queueRow(const GridModel::Snapshot &log, int r, OperatorFill fill)
 {
-    const auto cell = [&log, r](int c) { return log.CellView(c, r).toString(); };
+    // A queue cell holds only what its .cie file can: a line break read back would shift the cells.
+    const auto cell = [&log, r](int c) { return gridCellText(log.CellView(c, r), false); };
     const QString qsl = cell(15) == QLatin1String("Y") ? QStringLiteral("TNX") : QStringLiteral("PSE");
     QString op;
     if (fill == OperatorFill::Always || (fill == OperatorFill::PseOnly && qsl == QLatin1String("PSE")))

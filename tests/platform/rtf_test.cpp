@@ -124,6 +124,12 @@ TEST(RtfReader, RefusesMalformedInputWithAReason)
         "{\\rtf1 sin cerrar",
         "{\\rtf1 {grupo}",
         "{\\rtf1 a\\'zz}",
+        // Hex escapes that a number parser would take: a sign, a blank, a prefix.
+        "{\\rtf1\\ansi \\'-e}",
+        "{\\rtf1 a\\'+f}",
+        "{\\rtf1 a\\' f}",
+        "{\\rtf1 a\\'0x41}",
+        "{\\rtf1 a\\'4 }",
         "{\\rtf1 a\\'4",
         "{\\rtf1 a\\",
         deep,
@@ -202,6 +208,28 @@ TEST(RtfWriter, WrittenDocumentReadsBackTheSame)
         EXPECT_EQ(b[i].format.background().color(), a[i].format.background().color());
     }
     EXPECT_EQ(back.findBlockByNumber(2).text(), "") << "the empty paragraph survives";
+}
+
+} // namespace
+
+namespace {
+
+TEST(RtfWriter, TabsAndControlCharactersReadBackTheSame)
+{
+    const QString texts[] = {
+        "\tinicio", "fin\t", "a\t\tb", "\t", "\t \t", "a\t1", "x\ty z",
+        QString("a") + QChar(0) + "b", QString(QChar(0)), QString("c") + QChar(1) + QChar(0x1F) + "d",
+        QString::fromUtf8("ñ\t€"), QString::fromUtf8("✓\t✓"), QString::fromUtf8("😀\t"), QString::fromUtf8("\t\u00a0\t"),
+        QString::fromUtf8("a\u2028\tb"), QString::fromUtf8("\\\t{\t}"), QString::fromUtf8("\t\n\t"), QString::fromUtf8("a\r\tb"),
+    };
+    for (const QString &t : texts) {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(t);
+        QTextDocument back;
+        QString error;
+        ASSERT_TRUE(readRtf(writeRtf(doc), &back, &error)) << error.toStdString();
+        EXPECT_EQ(textOf(back), textOf(doc)) << writeRtf(doc).toStdString();
+    }
 }
 
 } // namespace

@@ -110,13 +110,51 @@ TEST(AdifFieldReader, UpperCasesAsciiLettersOnly)
 
 TEST(AdifFieldReader, ReadsWhatTheWriterWrites)
 {
-    for (const QString &v : {QString(), QString("EA1A"), QString::fromUtf8("Pérez <EOR> 5:3>")}) {
-        const QString text = adifField("COMMENT", v) + adifField("CALL", "X");
-        const AdifField f = readAdifFieldAt(text, 0);
-        EXPECT_EQ(f.value, v);
-        EXPECT_EQ(nextAdifField(text, f.end).value, "X");
+    const char *const values[] = {
+        "", "EA1A", "Pérez <EOR> 5:3>",
+        // Trailing blanks beside characters whose UTF-8 bytes outnumber them: the
+        // byte count would also end at a blank.
+        "ñ ", "Núñez  ", "€ ", " ñ ", "ÑÑÑ   ", "José\t",
+    };
+    for (const char *value : values) {
+        const QString v = QString::fromUtf8(value);
+        for (const QString &after : {adifField("CALL", "X"), QStringLiteral("<EOR>"), QString()}) {
+            const QString text = adifField("COMMENT", v) + after;
+            const AdifField f = readAdifFieldAt(text, 0);
+            EXPECT_EQ(f.value, v) << value << " before " << after.toStdString();
+            EXPECT_EQ(AdifRecord(text, AdifEncoding::Unknown).field(QLatin1StringView("COMMENT")).value, v) << value;
+            if (!after.isEmpty())
+                EXPECT_EQ(nextAdifField(text, f.end).begin, f.end + 1) << value; // only the separator between
+        }
     }
     EXPECT_EQ(adifField("CALL", ""), "<CALL:0> ");
+}
+
+TEST(AdifFieldReader, ARecordOfManyTagsFindsTheFirstOfEachName)
+{
+    // Thousands of distinct names, as a hostile file has them; the asked ones among them.
+    QString record;
+    for (int n = 0; n < 5000; ++n) {
+        record += adifField("X" + QString::number(n), "v");
+        if (n == 2500)
+            record += adifField("call", "EA1A") + adifField("MODE", "CW");
+    }
+    record += adifField("CALL", "EA9Z") + adifField("Mode", "SSB") + "<EOR>";
+    const AdifRecord fields(record, AdifEncoding::Unknown);
+    const struct
+    {
+        const char *name;
+        AdifField::Status status;
+        const char *value;
+    } cases[] = {
+        {"CALL", AdifField::Ok, "EA1A"}, {"MODE", AdifField::Ok, "CW"}, {"X4999", AdifField::Ok, "v"},
+        {"X0", AdifField::Ok, "v"},      {"BAND", AdifField::Missing, ""}, {"X", AdifField::Missing, ""},
+    };
+    for (const auto &c : cases) {
+        const AdifRecord::Value v = fields.field(QLatin1StringView(c.name));
+        EXPECT_EQ(v.status, c.status) << c.name;
+        EXPECT_EQ(v.value.toString(), QString::fromLatin1(c.value)) << c.name;
+    }
 }
 
 TEST(AdifValues, DatesAndTimesMustBeReal)

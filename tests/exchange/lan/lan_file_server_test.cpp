@@ -5,7 +5,9 @@
 #include "support/ports_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -37,6 +39,7 @@ protected:
         QFile::link(home.filePath("config.ini"), logs + "/enlace.grd");
         FtpServer::Setup s = lanFileServer(kLanUserDefault, kLanPassDefault, logs, home.path());
         s.loggedIn = [this](const QHostAddress &a) { logins << a; };
+        s.failedLoginDelayMs = kDelayMs;
         port = freePort();
         ASSERT_TRUE(server.start(s, QHostAddress::LocalHost, port, nullptr));
     }
@@ -84,6 +87,8 @@ protected:
         return c.ask("PASS " + QByteArray(kLanPassDefault)).startsWith("230");
     }
 
+    // Short, so that refused logins keep the tests fast; the growth is what is checked.
+    static constexpr int kDelayMs = 100;
     QTemporaryDir home;
     QString logs;
     FtpServer server;
@@ -201,6 +206,60 @@ TEST_F(LanFileServerTest, CommandsBeforeLoginAreRefused)
     c.line();
     EXPECT_TRUE(c.ask("RETR PRUEBA.grd").startsWith("530"));
     EXPECT_TRUE(c.ask("PASV").startsWith("530"));
+}
+
+TEST_F(LanFileServerTest, OrdinaryClientsDownloadManyTimesInEitherCommandOrder)
+{
+    if (!QFile::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "no python3 for ftplib";
+    QByteArray grid(200000, 'g'); // more than one read of the data connection
+    write(logs + "/GRANDE.grd", grid);
+    for (const char *order : {"usual", "command-first"}) {
+        QProcess ftplib;
+        ftplib.start("/usr/bin/python3",
+                     {QStringLiteral(KJZ_SOURCE_DIR) + "/tests/support/ftplib_download.py", "--port",
+                      QString::number(port), "--user", kLanUserDefault, "--password", kLanPassDefault, "--name",
+                      "GRANDE.grd", "--expect", logs + "/GRANDE.grd", "--times", "40", "--order", order});
+        ASSERT_TRUE(waitUntil([&] { return ftplib.state() == QProcess::NotRunning; }, 25000)) << order;
+        EXPECT_EQ(ftplib.exitCode(), 0) << order << ": " << ftplib.readAllStandardError().toStdString();
+        EXPECT_EQ(ftplib.readAllStandardOutput().trimmed(), "ok 40") << order;
+    }
+    for (int n = 0; n < 20; ++n) {
+        QByteArray body;
+        QString error;
+        ASSERT_TRUE(get("GRANDE.grd", body, &error)) << n << ": " << error.toStdString();
+        ASSERT_EQ(body, grid) << n;
+    }
+    EXPECT_TRUE(server.isRunning());
+}
+
+TEST_F(LanFileServerTest, EachWrongPasswordWaitsLongerAndTheThirdEndsTheConnection)
+{
+    Control c;
+    c.s.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(c.s.waitForConnected(3000));
+    c.line();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        c.ask("USER " + QByteArray(kLanUserDefault));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(c.ask("PASS mala"), "530 Login incorrect") << attempt;
+        EXPECT_GE(t.elapsed(), attempt * kDelayMs - 10) << attempt;
+    }
+    EXPECT_EQ(c.line(), "421 Too many failed logins");
+    EXPECT_TRUE(waitUntil([&] { return c.s.state() == QAbstractSocket::UnconnectedState; }, 3000));
+
+    // Commands sent while a refusal waits are answered after it, in order.
+    Control d;
+    d.s.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(d.s.waitForConnected(3000));
+    d.line();
+    d.s.write("USER " + QByteArray(kLanUserDefault) + "\r\nPASS mala\r\nUSER " + kLanUserDefault + "\r\nPASS "
+              + kLanPassDefault + "\r\n");
+    EXPECT_TRUE(d.line().startsWith("331"));
+    EXPECT_EQ(d.line(), "530 Login incorrect");
+    EXPECT_TRUE(d.line().startsWith("331"));
+    EXPECT_TRUE(d.line().startsWith("230"));
 }
 
 } // namespace

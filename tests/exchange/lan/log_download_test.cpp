@@ -64,6 +64,9 @@ TEST(LogDownload, DownloadsWithinOneSecondEachKeepTheirReplacedPair)
         EXPECT_EQ(download(port, target), QString()) << "download " << i;
     const QStringList kept = QDir(target + "/reemplazados").entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(kept.size(), 6) << kept.join(",").toStdString();
+    // Nothing of the transfer stays beside the pair.
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"PRUEBA.grd", "PRUEBA.zqe", "reemplazados"}));
 }
 
 } // namespace

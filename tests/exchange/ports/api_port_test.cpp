@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -273,6 +275,63 @@ TEST_F(ApiPortTest, AnUnfinishedMessagePastTheLimitClosesTheConnection)
     ASSERT_TRUE(waitUntil([&] { return panel(5).startsWith(QString::fromUtf8("API: conexión cerrada")); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(ApiPortTest, ConnectionsPastTheLimitAreClosedAtOnce)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    for (int n = 1; n < ApiServer::kMaxConnections; ++n) {
+        others.push_back(std::make_unique<QTcpSocket>());
+        others.back()->connectToHost(QHostAddress::LocalHost, apiPort);
+        ASSERT_TRUE(others.back()->waitForConnected(3000));
+    }
+    QTcpSocket extra;
+    extra.connectToHost(QHostAddress::LocalHost, apiPort);
+    ASSERT_TRUE(waitUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(panel(5), QString::fromUtf8("API: conexión rechazada, ya hay 32 conexiones abiertas"));
+    for (const auto &s : others)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+
+    // A place freed by a closed connection takes a new one, which is heard.
+    others.front()->disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return others.front()->state() == QAbstractSocket::UnconnectedState; }));
+    waitUntil([] { return false; }, 50);
+    QTcpSocket next;
+    next.connectToHost(QHostAddress::LocalHost, apiPort);
+    ASSERT_TRUE(next.waitForConnected(3000));
+    next.write(message("<COMMAND:3>Log ", adifField("CALL", "EA1ZZ")).toLatin1());
+    ASSERT_TRUE(waitRows(3));
+    EXPECT_EQ(cell(1, 1), "EA1ZZ");
+}
+
+TEST_F(ApiPortTest, UnfinishedTextIsLimitedAcrossAllConnections)
+{
+    // Sixteen connections each just under a sixteenth of the limit stay; the next one crosses it.
+    const qsizetype each = ApiServer::kMaxPendingTotal / 16 - 1000;
+    const QByteArray head = "<COMMAND:3>Log <parameters:99999999>";
+    const auto hold = [&](QTcpSocket &s) {
+        s.write(head + QByteArray(each - head.size(), 'x'));
+        waitUntil([&] { return s.bytesToWrite() == 0; }, 5000);
+        waitUntil([] { return false; }, 30);
+    };
+    hold(client);
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    for (int n = 1; n < 16; ++n) {
+        others.push_back(std::make_unique<QTcpSocket>());
+        others.back()->connectToHost(QHostAddress::LocalHost, apiPort);
+        ASSERT_TRUE(others.back()->waitForConnected(3000));
+        hold(*others.back());
+    }
+    EXPECT_FALSE(panel(5).startsWith(QString::fromUtf8("API: conexión cerrada")));
+    QTcpSocket last;
+    last.connectToHost(QHostAddress::LocalHost, apiPort);
+    ASSERT_TRUE(last.waitForConnected(3000));
+    hold(last);
+    ASSERT_TRUE(waitUntil([&] { return last.state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_EQ(panel(5), QString::fromUtf8("API: conexión cerrada, más de 16 MiB de mensajes sin terminar"));
+    EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+    for (const auto &s : others)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
 }
 
 } // namespace

@@ -76,6 +76,48 @@ TEST_F(SecretMigrationTest, MissingKeyringIsToldOnceAndPasswordsStayInMemory)
     EXPECT_EQ(readLines(ini()), (QStringList{"[section 1]", "eQSLPass=one", "PasswordSMTP=two"}));
 }
 
+TEST_F(SecretMigrationTest, WithoutAKeyringASavedPasswordDropsTheStaleClearTextOne)
+{
+    writeConfig({"eQSLUser=EA8ZZ", "eQSLPass=vieja", "DXClusterPass=igual", "KJZPass=club"});
+    store.setMode(MemorySecretStore::Mode::Missing);
+    migrateSecrets(ini(), store);
+    QTest::qWait(50);
+    store.write("eQSLPass", "nueva", nullptr, {});
+    store.write("DXClusterPass", "igual", nullptr, {}); // saved again unchanged: still the one to survive
+    store.remove("KJZPass", nullptr, {});
+    QTest::qWait(50);
+    EXPECT_EQ(readNow(store, "eQSLPass"), "nueva");
+    EXPECT_EQ(readLines(ini()), (QStringList{"[section 1]", "eQSLUser=EA8ZZ", "DXClusterPass=igual"}));
+
+    // The next start: the old password does not come back in place of the new one.
+    MemorySecretStore again;
+    again.setMode(MemorySecretStore::Mode::Missing);
+    migrateSecrets(ini(), again);
+    EXPECT_EQ(readNow(again, "eQSLPass"), "");
+    EXPECT_EQ(readNow(again, "DXClusterPass"), "igual");
+    EXPECT_EQ(readNow(again, "KJZPass"), "");
+}
+
+TEST_F(SecretMigrationTest, OnceTheKeyringIsFoundMissingItIsNotAskedAgainThisSession)
+{
+    store.setMode(MemorySecretStore::Mode::Missing);
+    int notices = 0;
+    store.setNoKeyringNotice([&] { ++notices; });
+    EXPECT_EQ(readNow(store, "eQSLPass"), "");
+    const int asked = store.requests();
+    EXPECT_EQ(asked, 1);
+    std::optional<bool> kept;
+    store.write("eQSLPass", "tecleada", nullptr, [&](bool k) { kept = k; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 5000));
+    EXPECT_FALSE(*kept);
+    EXPECT_EQ(readNow(store, "eQSLPass"), "tecleada");
+    EXPECT_EQ(readNow(store, "CallbookPass"), "");
+    store.remove("KJZPass", nullptr, {});
+    QTest::qWait(50);
+    EXPECT_EQ(store.requests(), asked);
+    EXPECT_EQ(notices, 1);
+}
+
 TEST_F(SecretMigrationTest, RemovedPasswordIsGoneAndAnswersAfterTheOwnerIsGoneAreDropped)
 {
     store.write("KJZPass", "x", nullptr, {});

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -398,6 +399,35 @@ TEST_F(LabelQueueTest, LogoButtonMakesThePersonalLogoAndAnUnreadablePictureChang
     Form28->show();
     EXPECT_TRUE(Form28->logo.isNull());
     EXPECT_EQ(callRows(), (QList<QStringList>{{"EA3AAA", "1"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LabelQueueFile, CellsWithLineBreaksAndControlCharactersReadBackAsQueued)
+{
+    const QString values[] = {"EA1\rA", "EA2\r\nB", "EA3\nC", "\r", "EA4\x01" "D\x7F", "EA5\tE", "EA6F"};
+    GridModel log(30, int(std::size(values)) + 2);
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        const int r = i + 1;
+        for (int c : {1, 2, 3, 4, 5, 6, 12, 26})
+            log.SetCells(c, r, values[i]);
+    }
+    const GridModel::Snapshot snapshot = log.TakeSnapshot();
+    GridModel queue(kQueueColumns, int(std::size(values)) + 1);
+    for (int i = 0; i < int(std::size(values)); ++i)
+        queue.SetRowCells(i, queueRow(snapshot, i + 1, OperatorFill::Always));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cola.cie");
+    QString error;
+    ASSERT_TRUE(saveQueueFile(path, queue, QList<int>(kQueueColumns, 64), &error)) << error.toStdString();
+    GridModel back(kQueueColumns, 2);
+    ASSERT_TRUE(loadQueueFile(path, &back, &error)) << error.toStdString();
+    ASSERT_EQ(back.RowCount(), queue.RowCount());
+    for (int r = 0; r < queue.RowCount(); ++r)
+        EXPECT_EQ(back.Rows(r), queue.Rows(r)) << r;
+    EXPECT_EQ(queue.Cells(1, 0), "EA1 A");
 }
 
 } // namespace

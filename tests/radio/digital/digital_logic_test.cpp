@@ -1,3 +1,4 @@
+#include "platform/text_file.h"
 #include "radio/digital/digital_frequencies.h"
 #include "radio/digital/digital_modes.h"
 #include "radio/digital/macro_set.h"
@@ -6,6 +7,7 @@
 #include "support/qstring_print.h"
 
 #include <QPalette>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +120,27 @@ TEST(MacroSetFile, FortyEightLinesInTheirPlaces)
     EXPECT_EQ(l[23], "T12<BR>");
     EXPECT_EQ(l[24], "clRed");
     EXPECT_EQ(l[47], "$00112233");
+}
+
+TEST(MacroSetFile, MacrosWhoseFirstBytesLookLikeAByteOrderMarkReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.kqm");
+    // The first caption starts the file: in Windows-1252 these begin as UTF-8 or UTF-16 marks would.
+    for (const char *first : {"ÿþCQ", "þÿ", "ï»¿x", "ÿ", "", "\tÿþ"}) {
+        MacroSet set;
+        for (int k = 1; k <= 12; ++k) {
+            set.captions << (k == 1 ? QString::fromUtf8(first) : "B" + QString::number(k));
+            set.textos << QString::fromUtf8("ÿþ CQ de <MICALL>\nñ€") + QString::number(k);
+            set.paneles << "clRed";
+            set.fuentes << "clBlack";
+        }
+        ASSERT_TRUE(writeLines(path, lineasDeMacros(set)));
+        QStringList lineas;
+        ASSERT_TRUE(readLines(path, lineas));
+        EXPECT_EQ(lineas, lineasDeMacros(set)) << first;
+        EXPECT_EQ(macroDeLinea(lineas.value(1)), set.textos[0]) << first;
+    }
 }
 
 TEST(MacroSetFile, ColourNames)

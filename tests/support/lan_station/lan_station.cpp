@@ -24,9 +24,11 @@
 //   quit                    the program's closing
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "core/logbook/log_book_file.h"
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_window.h"
 #include "core/qso/qso_edit_window.h"
+#include "exchange/backup/staged_files.h"
 #include "exchange/lan/master_address_window.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
@@ -325,6 +327,8 @@ int main(int argc, char **argv)
     app.setOrganizationName("Tervalia");
     app.setApplicationName("KJZ Desktop");
     installShippedFiles();
+    // A download or restore killed half way is finished before a log book is opened.
+    StagedFiles::finishInterrupted(logbook::logsFolder());
     setSecretStore(std::make_unique<MemorySecretStore>());
     migrateSecrets(programPath("config.ini"), secretStore());
     DialogScript dialogs;
