@@ -55,6 +55,8 @@ static void BM_AddQsoOn100kLog(benchmark::State &state)
     rutagrd = programPath("logs/bench.grd");
     Form1->Panel3->setEnabled(true);
     fillLog(100000);
+    // As opening a log book does: the statistics are counted over the log once.
+    Form1->Button1Click();
     if (contest) {
         Form1->puntosea = "1";
         Form1->puntosdx = "3";
@@ -79,6 +81,11 @@ static void BM_AddQsoOn100kLog(benchmark::State &state)
     if (ready) {
         if (contest)
             Form1->RecalcularPuntos1Click();
+        finishTurn();
+        // The first add after the log is opened starts what later adds reuse (threads, fonts); it is not counted.
+        Form1->Edit1->setText("EA1AA");
+        Form1->SpeedButton1Click();
+        Worker::waitForAll();
         finishTurn();
         int n = 0;
         for (auto _ : state) {

@@ -120,6 +120,8 @@ void LogBook::ensureFresh()
     m_distinct = {};
     m_qsl = {};
     m_longIds.clear();
+    // Room for the QSOs still to come: the first adds do not move the whole log's figures.
+    m_rows.reserve(size_t(m_cells->RowCount()) * 3 / 2 + 64);
     m_rows.assign(size_t(m_cells->RowCount()), Figures{});
     for (int r = 1; r < m_cells->RowCount(); ++r) {
         m_rows[size_t(r)] = read(r);

@@ -82,6 +82,8 @@ void ScoreKeeper::count(int row, KeyKind kind, const QString &key)
 bool ScoreKeeper::rebuild(const GridModel &grid, const EntityLookup &lookup, const Params &params)
 {
     m_rows.clear();
+    m_checkpoints.clear();
+    m_unchangedRows = 0;
     for (auto &counting : m_counting)
         counting.clear();
     m_bandIds.clear();
@@ -125,8 +127,10 @@ bool ScoreKeeper::append(const GridModel &grid, const EntityLookup &lookup)
             const auto it = m_counting[size_t(k)].find(keys[size_t(k)]);
             if (it == m_counting[size_t(k)].end())
                 continue;
-            for (int row : *it)
+            for (int row : *it) {
                 m_rows[size_t(row)].v[size_t(kBlockOfKind[size_t(k)])] = 0;
+                m_unchangedRows = qMin(m_unchangedRows, size_t(row));
+            }
             m_counting[size_t(k)].erase(it);
         }
         Scored s;
@@ -161,17 +165,13 @@ bool ScoreKeeper::takeMarker(const GridModel &grid, const EntityLookup &lookup)
 
 std::optional<ScoreSheet> ScoreKeeper::replay(const ScoreSheet &start)
 {
-    struct Cell
-    {
-        bool set = false;
-        qint64 v = 0;
-    };
     constexpr int kCols = ScoreSheet::kCols;
     ScoreSheet sheet = start;
     sheet.zeroForRescoring();
     // The sheet in numbers: it must read back as the same texts.
-    std::array<int, kCols> head{};
-    std::array<std::array<Cell, 3>, kCols> cells{};
+    SheetState s;
+    auto &head = s.head;
+    auto &cells = s.cells;
     for (int c = 1; c < kCols; ++c) {
         head[size_t(c)] = bandId(sheet.cell(c, 0));
         for (int k = 1; k <= 2; ++k) {
@@ -235,13 +235,39 @@ std::optional<ScoreSheet> ScoreKeeper::replay(const ScoreSheet &start)
             }
         }
     };
-    for (const Scored &r : m_rows) {
+
+    // The rows the last replay saw unchanged, from the same start, are not replayed again.
+    size_t from = 0;
+    bool sameStart = !m_checkpoints.empty();
+    for (int c = 0; sameStart && c < kCols; ++c)
+        for (int k = 0; sameStart && k < ScoreSheet::kRows; ++k)
+            sameStart = sheet.cell(c, k) == m_checkpointStart.cell(c, k);
+    if (sameStart) {
+        // The totals are summed at the last row scored, so it is replayed too.
+        const size_t lastRow = last && last != &m_markerRow ? size_t(last - m_rows.data()) : m_rows.size();
+        const size_t checkpoint =
+            qMin(qMin(m_unchangedRows, lastRow) / kCheckpointRows, m_checkpoints.size() - 1);
+        s = m_checkpoints[checkpoint];
+        m_checkpoints.resize(checkpoint + 1);
+        from = checkpoint * kCheckpointRows;
+    } else {
+        m_checkpoints.assign(1, s);
+        m_checkpointStart = sheet;
+    }
+    m_unchangedRows = 0;
+    for (size_t i = from; i < m_rows.size(); ++i) {
+        if (i % kCheckpointRows == 0 && i / kCheckpointRows == m_checkpoints.size())
+            m_checkpoints.push_back(s);
+        const Scored &r = m_rows[i];
         if (!r.scored)
             continue;
-        if (r.band == totals)
+        if (r.band == totals) {
+            m_checkpoints.clear();
             return std::nullopt;
+        }
         apply(r);
     }
+    m_unchangedRows = m_rows.size();
     if (m_markerRow.scored)
         apply(m_markerRow);
 

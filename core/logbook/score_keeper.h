@@ -35,6 +35,18 @@ private:
         std::array<qint64, 5> v{};
     };
 
+    // The score sheet in numbers while it is replayed.
+    struct Cell
+    {
+        bool set = false;
+        qint64 v = 0;
+    };
+    struct SheetState
+    {
+        std::array<int, ScoreSheet::kCols> head{};
+        std::array<std::array<Cell, ScoreSheet::kRows>, ScoreSheet::kCols> cells{};
+    };
+
     bool rebuild(const GridModel &grid, const EntityLookup &lookup, const Params &params);
     bool append(const GridModel &grid, const EntityLookup &lookup);
     bool takeMarker(const GridModel &grid, const EntityLookup &lookup);
@@ -54,6 +66,12 @@ private:
     std::array<QHash<QString, std::vector<int>>, KeyKinds> m_counting;
     QHash<QString, int> m_bandIds;
     QStringList m_bands;
+    // The replay's state before every kCheckpointRows rows, from the start sheet
+    // below, valid for the first m_unchangedRows rows: a replay goes on from there.
+    static constexpr size_t kCheckpointRows = 2048;
+    std::vector<SheetState> m_checkpoints;
+    ScoreSheet m_checkpointStart;
+    size_t m_unchangedRows = 0;
 };
 
 } // namespace scoring

@@ -93,6 +93,7 @@ struct MixCase
     Params params;
     QStringList bands;
     ScoreSheet start;
+    int qsos = 40, steps = 400; // a long log is replayed from where its rows changed
 };
 
 ScoreSheet sheetWith(const std::vector<std::tuple<int, int, const char *>> &cells)
@@ -120,6 +121,7 @@ TEST(LogBook, KeptFiguresAndScoreEqualAFullRecountAfterRandomChanges)
          sheetWith({{3, 0, "20M"}, {3, 1, "4"}, {5, 0, "40M"}, {9, 0, "2M"}, {9, 1, "1"}})},
         {"a score cell that is no number", {"1", "3", "1", "0", "0", 0, 0}, sixBands,
          sheetWith({{2, 0, "20M"}, {9, 1, "007"}})},
+        {"a long log", {"1", "3", "1", "2", "1", 1, 1}, sixBands, ScoreSheet(), 5000, 60},
     };
     for (const MixCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,9 +129,9 @@ TEST(LogBook, KeptFiguresAndScoreEqualAFullRecountAfterRandomChanges)
         GridModel g(30, 2);
         LogBook book(&g);
         ScoreSheet sheet = c.start;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < c.qsos; ++i)
             addQso(g, rng, c.bands);
-        for (int step = 0; step < 400; ++step) {
+        for (int step = 0; step < c.steps; ++step) {
             const int op = rng.bounded(100);
             const int qsos = g.RowCount() - 2;
             if (op < 55 || qsos < 2) {
