@@ -31,6 +31,7 @@ protected:
         log.multiEa = "1";
         log.distritos = true;
         log.distritosEa = true;
+        log.exchange = "LE";
         createLog(log);
         writeGrid("logs/CONCURSO.grd",
                   {{"00001", "EA1AAA", "10:00", "2024/03/05", "20M", "SSB", "59", "59 LE", "EA"},
@@ -38,6 +39,8 @@ protected:
                    {"00007", "W1AW", "10:02", "2024/03/05", "40M", "CW", "599", "599", "K"}});
         restartProgram();
         openFromChooser("CONCURSO.zqe");
+        // Records carry no exchange: a log book without one takes them all.
+        Form1->intercambio.clear();
         Form1->show();
     }
     void TearDown() override
