@@ -88,21 +88,26 @@ static void BM_AddQsoOn100kLog(benchmark::State &state)
         Worker::waitForAll();
         finishTurn();
         int n = 0;
+        double cpu = 0;
         for (auto _ : state) {
-            // Typing the call (and its dupe check) happens before the add.
+            // Typing the call (and its dupe check) happens before the add, and
+            // the screen has caught up with it: the add's own paint is counted.
             state.PauseTiming();
             Form1->Edit1->setText((n % 3 ? "F" : "DL") + QString::number(n) + "ABC");
             ++n;
-            finishTurn();
+            idle(shown ? 100 : 0);
             state.ResumeTiming();
+            const double cpuBefore = threadCpuMs();
             Form1->SpeedButton1Click();
             if (shown)
                 finishTurn();
+            cpu += threadCpuMs() - cpuBefore;
             state.PauseTiming();
             // The background save runs off the user-interface thread; it is not part of the add.
             Worker::waitForAll();
             state.ResumeTiming();
         }
+        state.counters["ui_thread_cpu_ms"] = cpu / double(state.iterations());
     }
     Worker::waitForAll();
     Form1->hide();

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 // True when the window is shown on an X server; otherwise the benchmark is skipped with the reason.
 inline bool showOnScreen(benchmark::State &state, QWidget *window)
@@ -24,6 +25,23 @@ inline bool showOnScreen(benchmark::State &state, QWidget *window)
     while (t.elapsed() < 5500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+// CPU time of the calling thread so far, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Lets events run for a while, as an idle program does between two things the user does.
+inline void idle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Runs what is pending, paints included, as the event loop does after a handler returns.

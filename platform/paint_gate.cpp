@@ -23,25 +23,27 @@ void PaintGate::requestPaint()
 
 void PaintGate::close()
 {
-    // A run shorter than a frame paints once, after it.
-    if (m_closed++ == 0)
-        m_frame.restart();
+    ++m_closed;
 }
 
 void PaintGate::open()
 {
     if (m_closed == 0 || --m_closed > 0)
         return;
-    m_nextFrame.stop();
-    if (m_held)
+    if (!m_held)
+        return;
+    // Adds that follow each other closely, as in a burst from the ports, are painted once per frame.
+    if (m_frame.elapsed() >= m_frameMs)
         requestPaint();
+    else if (!m_nextFrame.isActive())
+        m_nextFrame.start(int(m_frameMs - m_frame.elapsed()));
 }
 
 bool PaintGate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::UpdateRequest)
         return false;
-    if (m_closed > 0 && m_frame.elapsed() < m_frameMs) {
+    if ((m_closed > 0 || m_nextFrame.isActive()) && m_frame.elapsed() < m_frameMs) {
         m_held = true;
         if (!m_nextFrame.isActive())
             m_nextFrame.start(int(m_frameMs - m_frame.elapsed()));

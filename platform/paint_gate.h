@@ -6,8 +6,9 @@
 class QWidget;
 
 // Holds back the painting of one window while a run of work processes pending
-// messages again and again: what changed meanwhile is painted once, when the
-// run ends, and during a long run at most once per frame time.
+// messages again and again: what changed meanwhile is painted when the run
+// ends, and runs that follow each other closely (or one long run) paint at
+// most once per frame time.
 class PaintGate : public QObject
 {
     Q_OBJECT
