@@ -1,4 +1,6 @@
 #include "app/main_window.h"
+
+#include "core/grid/log_book.h"
 #include "exchange/callbooks/callbook_sessions.h"
 
 #include "app/styles.h"

@@ -46,6 +46,8 @@ extern QString rutagrd;
 // The main window. Its methods belong to many concerns and their bodies live
 // with them: the shell here in app/, the log grid, QSO entry, log books and
 // scoring in core/, the ports and the LAN in exchange/, and so on.
+class LogBook;
+
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -160,6 +162,8 @@ public:
 
     // ---- log grid (core/) ----
     TStringGrid *StringGrid1 = nullptr;
+    // The log book's data beside the grid's cells: serial, statistics, score.
+    std::unique_ptr<LogBook> libro;
     QWidget *PanelLog = nullptr;          // the grid with its search and statistics column
     QLineEdit *Edit6 = nullptr;           // "Buscar Indicativo:"
     QListWidget *ListBox1 = nullptr;      // search list

@@ -1,4 +1,8 @@
-// "Añadir QSO" on a log of 100 000 QSOs: the time the user-interface thread is busy.
+// "Añadir QSO" on a log of 100 000 QSOs: the time the user-interface thread is
+// busy, with the window hidden and, under scripts/with-x, shown on a screen
+// (the paint the add causes counted), on a plain and on a contest log.
+#include "shown_window.h"
+
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/dialogs.h"
@@ -8,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -40,6 +45,7 @@ static void fillLog(int qsos)
 
 static void BM_AddQsoOn100kLog(benchmark::State &state)
 {
+    const bool contest = state.range(0) != 0, shown = state.range(1) != 0;
     QTemporaryDir home;
     qputenv("KJZ_HOME", home.path().toUtf8());
     Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
@@ -49,21 +55,71 @@ static void BM_AddQsoOn100kLog(benchmark::State &state)
     rutagrd = programPath("logs/bench.grd");
     Form1->Panel3->setEnabled(true);
     fillLog(100000);
-    int n = 0;
-    for (auto _ : state) {
-        // Typing the call (and its dupe check) happens before the add.
-        state.PauseTiming();
-        Form1->Edit1->setText("F" + QString::number(n++) + "ABC");
-        state.ResumeTiming();
+    // As opening a log book does: the statistics are counted over the log once.
+    Form1->Button1Click();
+    if (contest) {
+        Form1->puntosea = "1";
+        Form1->puntosdx = "3";
+        Form1->multidx = "1";
+        Form1->multimatricula = "2";
+        Form1->multiea = "1";
+        Form1->distritos = 1;
+        Form1->distritosea = 1;
+        Form1->muestraPuntuacion(true);
+    }
+    bool ready = true;
+    if (shown) {
+        ready = showOnScreen(state, Form1);
+    } else if (contest) {
+        // The score panel is rescored only while the window shows: without a screen, on the offscreen platform.
+        ready = QGuiApplication::platformName() == QLatin1String("offscreen");
+        if (ready)
+            Form1->show();
+        else
+            state.SkipWithError("the window is shown without a screen: run without scripts/with-x");
+    }
+    if (ready) {
+        if (contest)
+            Form1->RecalcularPuntos1Click();
+        finishTurn();
+        // The first add after the log is opened starts what later adds reuse (threads, fonts); it is not counted.
+        Form1->Edit1->setText("EA1AA");
         Form1->SpeedButton1Click();
-        state.PauseTiming();
-        // The background save runs off the user-interface thread; it is not part of the add.
         Worker::waitForAll();
-        state.ResumeTiming();
+        finishTurn();
+        int n = 0;
+        double cpu = 0;
+        for (auto _ : state) {
+            // Typing the call (and its dupe check) happens before the add, and
+            // the screen has caught up with it: the add's own paint is counted.
+            state.PauseTiming();
+            Form1->Edit1->setText((n % 3 ? "F" : "DL") + QString::number(n) + "ABC");
+            ++n;
+            idle(shown ? 100 : 0);
+            state.ResumeTiming();
+            const double cpuBefore = threadCpuMs();
+            Form1->SpeedButton1Click();
+            if (shown)
+                finishTurn();
+            cpu += threadCpuMs() - cpuBefore;
+            state.PauseTiming();
+            // The background save runs off the user-interface thread; it is not part of the add.
+            Worker::waitForAll();
+            state.ResumeTiming();
+        }
+        state.counters["ui_thread_cpu_ms"] = cpu / double(state.iterations());
     }
     Worker::waitForAll();
+    Form1->hide();
     destroyWindows();
     rutagrd.clear();
     Dialogs::setResponder({});
 }
-BENCHMARK(BM_AddQsoOn100kLog)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AddQsoOn100kLog)
+    ->ArgNames({"contest", "shown"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);

@@ -1,7 +1,11 @@
 // Bursts into the program ports: 1 000 UDP records back to back, and 1 000 LOG
 // messages over one API connection in writes of random sizes, into a log of
-// 10 000 and of 100 000 QSOs. Reports records per second and grid saves run;
-// the burst counts as failed when any record is lost, doubled or out of order.
+// 10 000 and of 100 000 QSOs, with the window hidden and, under scripts/with-x,
+// shown on a screen. Reports records per second, grid saves run and the longest
+// time the user-interface thread ran no event; the burst counts as failed when
+// any record is lost, doubled or out of order.
+#include "shown_window.h"
+
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "core/grid/grid_background_save.h"
@@ -21,6 +25,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <benchmark/benchmark.h>
 
@@ -98,6 +103,19 @@ void runBurst(benchmark::State &state, Send send)
     const int qsos = int(state.range(0));
     double seconds = 0, saves = 0;
     bool intact = true;
+    if (state.range(1) != 0 && !showOnScreen(state, Form1)) {
+        destroyWindows();
+        Dialogs::setResponder({});
+        return;
+    }
+    // A timer due every millisecond: the longest gap between its runs is the longest stall.
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestStall = qMax(longestStall, sinceTick.restart());
+    });
     for (auto _ : state) {
         state.PauseTiming();
         fillLog(qsos);
@@ -106,9 +124,13 @@ void runBurst(benchmark::State &state, Send send)
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
+        sinceTick.start();
+        ticker.start();
         send(udp, api);
         intact = waitForRows(qsos + 2 + kBurst) && intact;
+        finishTurn();
         seconds += t.elapsed() / 1000.0;
+        ticker.stop();
         state.PauseTiming();
         Worker::waitForAll();
         intact = intact && burstIntact(qsos + 1) && Form1->StringGrid1->RowCount() == qsos + 2 + kBurst;
@@ -118,11 +140,13 @@ void runBurst(benchmark::State &state, Send send)
     state.counters["records_per_s"] = kBurst * state.iterations() / seconds;
     state.counters["grid_saves"] = saves / state.iterations();
     state.counters["intact"] = intact ? 1 : 0;
+    state.counters["longest_stall_ms"] = double(longestStall);
     if (!intact)
         state.SkipWithError(qPrintable(QString("records lost, doubled or out of order: %1 rows of %2")
                                            .arg(Form1->StringGrid1->RowCount())
                                            .arg(qsos + 2 + kBurst)));
     Worker::waitForAll();
+    Form1->hide();
     destroyWindows();
     rutagrd.clear();
     Dialogs::setResponder({});
@@ -179,5 +203,15 @@ void BM_ApiBurst(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_UdpBurst)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ApiBurst)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_UdpBurst)
+    ->ArgNames({"qsos", "shown"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_ApiBurst)
+    ->ArgNames({"qsos", "shown"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();

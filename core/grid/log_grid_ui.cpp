@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "core/grid/log_book.h"
+
 #include "core/grid/log_search.h"
 #include "core/grid/visible_columns_window.h"
 #include "platform/dialogs.h"
@@ -47,6 +49,7 @@ void TForm1::buildLogGrid()
     StringGrid1 = new TStringGrid(PanelLog, 30, 2);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->SetDefaultRowHeight(15);
+    libro = std::make_unique<LogBook>(StringGrid1->Model());
     writeHeaders(StringGrid1);
     layout->addWidget(StringGrid1, 1);
 

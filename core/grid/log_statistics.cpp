@@ -5,35 +5,34 @@
 #include <QSet>
 #include <unordered_set>
 
+std::optional<quint64> shortCellKey(QStringView v)
+{
+    if (v.size() > 8)
+        return std::nullopt;
+    quint64 key = 0;
+    for (QChar c : v) {
+        char16_t u = c.unicode();
+        if (u == 0 || u >= 0x80)
+            return std::nullopt;
+        if (u >= 'A' && u <= 'Z')
+            u += 'a' - 'A';
+        key = (key << 8) | u;
+    }
+    return key;
+}
+
 namespace {
 
-// Distinct values without regard to case. The cells are short codes ("EA",
-// "EU", "14"), so most fold into a number and are counted without allocating;
-// longer or non-ASCII texts go through a string set.
+// Distinct values without regard to case.
 class DistinctCells
 {
 public:
     void add(QStringView v)
     {
-        if (v.size() <= 8) {
-            quint64 key = 0;
-            bool ascii = true;
-            for (QChar c : v) {
-                char16_t u = c.unicode();
-                if (u == 0 || u >= 0x80) {
-                    ascii = false;
-                    break;
-                }
-                if (u >= 'A' && u <= 'Z')
-                    u += 'a' - 'A';
-                key = (key << 8) | u;
-            }
-            if (ascii) {
-                m_short.insert(key);
-                return;
-            }
-        }
-        m_long.insert(v.toString().toCaseFolded());
+        if (const std::optional<quint64> key = shortCellKey(v))
+            m_short.insert(*key);
+        else
+            m_long.insert(v.toString().toCaseFolded());
     }
     int size() const { return int(m_short.size() + m_long.size()); }
 

@@ -1,5 +1,13 @@
 #pragma once
+#include <QStringView>
+#include <optional>
+
 class GridModel;
+
+// The cells are short codes ("EA", "EU", "14"), so most fold into a number and
+// are counted without allocating: up to 8 ASCII characters, A-Z as a-z.
+// Longer or non-ASCII texts have no such key and are compared case-folded.
+std::optional<quint64> shortCellKey(QStringView v);
 
 // Distinct DXCC entities, continents, CQ and ITU zones (columns 8 to 11,
 // without regard to case, the empty text counting as a value) over the QSO rows.

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "core/grid/log_statistics.h"
+#include "core/grid/log_book.h"
 #include "platform/pending_messages.h"
 #include "platform/string_grid.h"
 
@@ -8,7 +8,7 @@
 
 void TForm1::Button1Click()
 {
-    const TEstadisticasLog e = EstadisticasLog(*StringGrid1->Model());
+    const TEstadisticasLog e = libro->statistics();
     processPendingMessages();
     Label34->setText(QString::number(e.dxcc));
     Label42->setText(QString::number(e.continentes));
@@ -21,7 +21,7 @@ void TForm1::dameconfirmados()
 {
     if (StringGrid1->RowCount() <= 2)
         return;
-    const TConfirmados c = cuentaConfirmados(*StringGrid1->Model());
+    const TConfirmados c = libro->confirmed();
     Label58->setText(QString::number(c.eqslRecibida));
     Label59->setText(QString::number(c.tarjetaRecibida));
     Label57->setText(QString::number(c.eqslRecibida + c.tarjetaRecibida));

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/geo/data_window.h"
+#include "core/grid/log_book.h"
 #include "core/logbook/scoring.h"
 #include "platform/string_grid.h"
 
@@ -23,16 +24,6 @@ void writeSheet(TStringGrid &grid, const scoring::ScoreSheet &sheet)
     for (int c = 0; c < scoring::ScoreSheet::kCols; ++c)
         for (int r = 0; r < scoring::ScoreSheet::kRows; ++r)
             grid.SetCells(c, r, sheet.cell(c, r));
-}
-
-// Grid rows 1 up to the marker row, as scoring reads them.
-QList<scoring::Qso> scoringRows(const TStringGrid &grid)
-{
-    QList<scoring::Qso> rows;
-    rows.reserve(grid.RowCount());
-    for (int r = 1; r < grid.RowCount(); ++r)
-        rows.append(scoring::Qso{grid.Cells(1, r), grid.Cells(3, r), grid.Cells(4, r), grid.Cells(7, r), grid.Cells(8, r)});
-    return rows;
 }
 
 scoring::Params scoringParams(const TForm1 &f)
@@ -79,7 +70,7 @@ void TForm1::recalcula(const QString &indi, const QString &banda, const QString 
     const std::optional<QString> entity = entityLookup()(indi);
     if (!entity)
         return;
-    const scoring::BlockValues values = scoring::blocksByScan(scoringRows(*StringGrid1), inicio, indi, banda, fecha,
+    const scoring::BlockValues values = scoring::blocksByScan(scoring::scoringRows(*StringGrid1->Model()), inicio, indi, banda, fecha,
                                                               matricula, *entity, scoringParams(*this));
     scoring::ScoreSheet sheet = readSheet(*StringGrid2);
     sheet.apply(banda, values);
@@ -92,8 +83,7 @@ void TForm1::RecalcularPuntos1Click()
     if (Panel11->isHidden())
         return;
     // Scored into a fresh sheet: the grid changes only once the whole log is done.
-    const scoring::ScoreSheet sheet =
-        scoring::rescore(readSheet(*StringGrid2), scoringRows(*StringGrid1), entityLookup(), scoringParams(*this));
+    const scoring::ScoreSheet sheet = libro->rescore(readSheet(*StringGrid2), entityLookup(), scoringParams(*this));
     writeSheet(*StringGrid2, sheet);
     Label67->setText(sheet.label());
 }

@@ -31,12 +31,6 @@ bool readWhole(QStringView text, qint64 *value)
     return ok;
 }
 
-qint64 sumOrZero(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? 0 : sum;
-}
-
 bool isAsciiDigit(QChar c, char from = '0')
 {
     return c >= QChar(from) && c <= u'9';
@@ -73,19 +67,16 @@ QString key(const QString &a, const QString &b, const QString &c)
     return a + QChar(0x1f) + b + QChar(0x1f) + c;
 }
 
-// The keys one row offers to the QSOs before it.
+// The keys the rows after the one being scored offer.
 struct RowKeys
 {
-    QSet<QString> entity, registration, points, district2, district3, spanishDistrict;
+    std::array<QSet<QString>, KeyKinds> seen;
 
     void add(const Qso &q)
     {
-        entity.insert(key(q.entity, q.band));
-        registration.insert(key(damematri(q.report), q.band));
-        points.insert(key(q.call, q.date, q.band));
-        district2.insert(key(q.call.left(2), q.band));
-        district3.insert(key(q.call.left(3), q.band));
-        spanishDistrict.insert(key(q.call.mid(2, 1), q.band));
+        const std::array<QString, KeyKinds> keys = offeredKeys(q);
+        for (int k = 0; k < KeyKinds; ++k)
+            seen[size_t(k)].insert(keys[size_t(k)]);
     }
 };
 
@@ -97,21 +88,21 @@ BlockValues blocks(const QString &indi, const QString &banda, const QString &fec
     BlockValues v;
     const bool spanish = isSpanish(entity);
     if (p.multidx != u"0")
-        v.entity = later(0, key(entity, banda)) ? 0 : wholeNumber(p.multidx);
+        v.entity = later(EntityKey, key(entity, banda)) ? 0 : wholeNumber(p.multidx);
     if (p.multimatricula != u"0")
-        v.registration = spanish && !later(1, key(matricula, banda)) ? wholeNumber(p.multimatricula) : 0;
-    v.points = later(2, key(indi, fecha, banda)) ? 0 : wholeNumber(spanish ? p.puntosea : p.puntosdx);
+        v.registration = spanish && !later(RegistrationKey, key(matricula, banda)) ? wholeNumber(p.multimatricula) : 0;
+    v.points = later(PointsKey, key(indi, fecha, banda)) ? 0 : wholeNumber(spanish ? p.puntosea : p.puntosdx);
     if (p.distritos == 1) {
         if (isUsDistrict(indi))
-            v.districts = later(3, key(indi.left(2), banda)) ? 0 : wholeNumber(p.multidx);
+            v.districts = later(UsDistrictKey, key(indi.left(2), banda)) ? 0 : wholeNumber(p.multidx);
         else if (isDxDistrict(indi))
-            v.districts = later(4, key(indi.left(3), banda)) ? 0 : wholeNumber(p.multidx);
+            v.districts = later(DxDistrictKey, key(indi.left(3), banda)) ? 0 : wholeNumber(p.multidx);
         else
             v.districts = 0;
     }
     if (p.distritosea == 1) {
         if (isSpanishDistrict(indi))
-            v.spanishDistricts = later(5, key(indi.mid(2, 1), banda)) ? 0 : wholeNumber(p.multiea);
+            v.spanishDistricts = later(SpanishDistrictKey, key(indi.mid(2, 1), banda)) ? 0 : wholeNumber(p.multiea);
         else
             v.spanishDistricts = 0;
     }
@@ -119,6 +110,12 @@ BlockValues blocks(const QString &indi, const QString &banda, const QString &fec
 }
 
 } // namespace
+
+std::array<QString, KeyKinds> offeredKeys(const Qso &q)
+{
+    return {key(q.entity, q.band),         key(damematri(q.report), q.band), key(q.call, q.date, q.band),
+            key(q.call.left(2), q.band),   key(q.call.left(3), q.band),      key(q.call.mid(2, 1), q.band)};
+}
 
 QString damematri(const QString &dato)
 {
@@ -131,6 +128,12 @@ qint64 wholeNumber(const QString &text)
 {
     qint64 v = 0;
     return readWhole(text, &v) ? v : 0;
+}
+
+qint64 sumOrZero(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? 0 : sum;
 }
 
 bool isSpanish(const QString &entity)
@@ -228,16 +231,7 @@ BlockValues blocksByScan(const QList<Qso> &rows, int inicio, const QString &indi
         if (inicio >= rows.size())
             return true;
         for (qsizetype i = rows.size() - 1; i >= inicio; --i) {
-            const Qso &q = rows[i];
-            QString k;
-            switch (kind) {
-            case 0: k = key(q.entity, q.band); break;
-            case 1: k = key(damematri(q.report), q.band); break;
-            case 2: k = key(q.call, q.date, q.band); break;
-            case 3: k = key(q.call.left(2), q.band); break;
-            case 4: k = key(q.call.left(3), q.band); break;
-            default: k = key(q.call.mid(2, 1), q.band); break;
-            }
+            const QString k = offeredKeys(rows[i])[size_t(kind)];
             if (k == wanted)
                 return true;
         }
@@ -246,41 +240,52 @@ BlockValues blocksByScan(const QList<Qso> &rows, int inicio, const QString &indi
     return blocks(indi, banda, fecha, matricula, entity, params, later);
 }
 
-ScoreSheet rescore(const ScoreSheet &start, const QList<Qso> &rows, const EntityLookup &lookup,
-                   const Params &params)
+std::vector<std::optional<BlockValues>> scoreRows(const QList<Qso> &rows, const EntityLookup &lookup,
+                                                  const Params &params, const CountedKey &counted)
 {
     const qsizetype qsos = rows.isEmpty() ? 0 : rows.size() - 1; // the last row is the marker row
     std::vector<std::optional<BlockValues>> values(static_cast<size_t>(qsos));
-    RowKeys seen;
+    RowKeys later;
     if (!rows.isEmpty())
-        seen.add(rows.last());
+        later.add(rows.last());
     for (qsizetype i = qsos - 1; i >= 0; --i) {
         const Qso &q = rows[i];
         if (const std::optional<QString> entity = lookup(q.call)) {
-            const auto later = [&seen](int kind, const QString &wanted) {
-                const QSet<QString> *sets[] = {&seen.entity,    &seen.registration, &seen.points,
-                                               &seen.district2, &seen.district3,    &seen.spanishDistrict};
-                return sets[kind]->contains(wanted);
+            const auto hasLater = [&](int kind, const QString &wanted) {
+                const bool has = later.seen[size_t(kind)].contains(wanted);
+                if (!has && counted)
+                    counted(i, KeyKind(kind), wanted);
+                return has;
             };
-            values[size_t(i)] = blocks(q.call, q.band, q.date, damematri(q.report), *entity, params, later);
+            values[size_t(i)] = blocks(q.call, q.band, q.date, damematri(q.report), *entity, params, hasLater);
         }
-        seen.add(q);
+        later.add(q);
     }
+    return values;
+}
+
+BlockValues blocksOf(const Qso &q, const QString &entity, const Params &params, const LaterKey &later)
+{
+    return blocks(q.call, q.band, q.date, damematri(q.report), entity, params,
+                  [&later](int kind, const QString &key) { return later(KeyKind(kind), key); });
+}
+
+ScoreSheet rescore(const ScoreSheet &start, const QList<Qso> &rows, const EntityLookup &lookup,
+                   const Params &params)
+{
+    const std::vector<std::optional<BlockValues>> values = scoreRows(rows, lookup, params);
     ScoreSheet sheet = start;
     sheet.zeroForRescoring();
-    for (qsizetype i = 0; i < qsos; ++i) {
-        if (values[size_t(i)])
-            sheet.apply(rows[i].band, *values[size_t(i)]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i])
+            sheet.apply(rows[qsizetype(i)].band, *values[i]);
     }
     // The marker row books only zeros, but still frees the columns left with
     // 0 points: a log whose last QSO went keeps no stale band.
     if (!rows.isEmpty()) {
         const Qso &marker = rows.last();
-        if (const std::optional<QString> entity = lookup(marker.call)) {
-            const auto never = [](int, const QString &) { return true; };
-            sheet.apply(marker.band, blocks(marker.call, marker.band, marker.date, damematri(marker.report), *entity,
-                                            params, never));
-        }
+        if (const std::optional<QString> entity = lookup(marker.call))
+            sheet.apply(marker.band, blocksOf(marker, *entity, params, [](KeyKind, const QString &) { return true; }));
     }
     return sheet;
 }

@@ -21,6 +21,7 @@ struct Params
 {
     QString puntosea = "0", puntosdx = "0", multidx = "0", multimatricula = "0", multiea = "0";
     int distritos = 0, distritosea = 0;
+    bool operator==(const Params &) const = default;
 };
 
 // The log-grid cells that scoring reads from one row.
@@ -35,6 +36,9 @@ struct Qso
 
 // Entity code (dxcc) of a call; no value when the lookup fails for it.
 using EntityLookup = std::function<std::optional<QString>(const QString &call)>;
+
+// a + b, or 0 when the sum does not fit in 64 bits.
+qint64 sumOrZero(qint64 a, qint64 b);
 
 bool isSpanish(const QString &entity);
 
@@ -71,6 +75,26 @@ public:
 private:
     std::array<std::array<QString, kRows>, kCols> m_cells;
 };
+
+// The kinds of key a row offers to the QSOs before it, one per rule block
+// (R4 has two: "W" and a digit, or a three-character district).
+enum KeyKind { EntityKey, RegistrationKey, PointsKey, UsDistrictKey, DxDistrictKey, SpanishDistrictKey, KeyKinds };
+
+// The key of each kind that row q offers to the rows before it.
+std::array<QString, KeyKinds> offeredKeys(const Qso &q);
+
+// Told, for a QSO row (index into the rows), each key that made one of its blocks count.
+using CountedKey = std::function<void(qsizetype row, KeyKind kind, const QString &key)>;
+
+// Whether a row after the one being scored offers the key.
+using LaterKey = std::function<bool(KeyKind kind, const QString &key)>;
+// The blocks of QSO q, whose call has the entity E.
+BlockValues blocksOf(const Qso &q, const QString &entity, const Params &params, const LaterKey &later);
+
+// The blocks of every QSO of `rows` (the marker row last, offering its keys but
+// not scored here); no value for a row whose entity could not be looked up.
+std::vector<std::optional<BlockValues>> scoreRows(const QList<Qso> &rows, const EntityLookup &lookup,
+                                                  const Params &params, const CountedKey &counted = {});
 
 // The blocks of the QSO `indi`/`banda`/`fecha`/`matricula` with entity E, scored
 // as row `inicio` of `rows` (rows[i] is grid row i + 1; the last is the marker row):

@@ -1,5 +1,6 @@
 #include "core/qso/new_qso_row.h"
 
+#include "core/grid/log_book.h"
 #include "core/qso/band_plan.h"
 #include "platform/grid_model.h"
 
@@ -7,30 +8,14 @@
 
 namespace {
 
-// Runs on every add over the whole log, so plain digits are read in place.
-bool numeroSerial(QStringView v, int &n)
-{
-    const bool digitos = !v.isEmpty() && v.size() <= 9
-                         && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!digitos) {
-        bool ok = false;
-        n = v.toInt(&ok);
-        return ok;
-    }
-    n = 0;
-    for (QChar c : v)
-        n = n * 10 + (c.unicode() - u'0');
-    return true;
-}
-
 template<class Celdas>
 int mayorSerial(const Celdas &grid)
 {
     int mayor = 0;
     for (int r = 1; r < grid.RowCount() - 1; ++r) {
-        int n = 0;
-        if (numeroSerial(grid.CellView(0, r), n) && n > mayor)
-            mayor = n;
+        const std::optional<int> n = serialOfCell(grid.CellView(0, r));
+        if (n && *n > mayor)
+            mayor = *n;
     }
     return mayor;
 }

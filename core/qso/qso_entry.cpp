@@ -6,10 +6,12 @@
 #include "core/geo/decimal_text.h"
 #include "core/qso/qso_messages.h"
 #include "core/qso/qso_outlets.h"
+#include "core/grid/log_book.h"
 #include "core/grid/row_identity.h"
 #include "core/qso/utc_clock.h"
 #include "core/grid/grid_background_save.h"
 #include "core/grid/log_grid_columns.h"
+#include "platform/paint_gate.h"
 #include "platform/paths.h"
 #include "platform/pending_messages.h"
 #include "platform/status_bar.h"
@@ -157,15 +159,23 @@ void TForm1::SpeedButton1Click()
 void TForm1::anadeEnOrden(bool conPanel)
 {
     m_anadiendo = true;
+    // The pending messages each add lets run do not paint the window after
+    // every step: the grid and the panels are painted once the adds are done.
+    auto *pintura = findChild<PaintGate *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pintura)
+        pintura = new PaintGate(this);
+    pintura->close();
     struct Fin
     {
         TForm1 *f;
+        PaintGate *pintura;
         ~Fin()
         {
             f->m_anadiendo = false;
             f->m_altasPendientes.clear();
+            pintura->open();
         }
-    } fin{this};
+    } fin{this, pintura};
     QsoEntrada primera;
     if (conPanel && tomaEntrada(primera))
         m_altasPendientes.push_front(std::move(primera));
@@ -180,7 +190,7 @@ void TForm1::anadeQso(const QsoEntrada &e)
 {
     GridModel *grid = StringGrid1->Model();
     const int t = grid->RowCount() - 1;
-    const int p = serialMasAlto(*grid);
+    const int p = libro->highestSerial();
     progresivo = p + 2;
     fechamultiea = e.fecha;
     // The row's own call and band decide its entity, whatever the panel shows now.

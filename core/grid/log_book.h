@@ -1,0 +1,72 @@
+#pragma once
+#include "core/grid/log_statistics.h"
+#include "core/logbook/score_keeper.h"
+
+#include <QMetaObject>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+class GridModel;
+
+// A serial cell read as a whole number; no value when it is not one.
+std::optional<int> serialOfCell(QStringView cell);
+
+// The log book's data beside the grid's cells: the highest serial, the
+// statistics panel's counts and the contest score, kept up to date as rows are
+// added, edited and deleted. A bulk change of the cells (a load, a clearing, a
+// sort) makes them count the whole log again when next asked.
+class LogBook
+{
+public:
+    explicit LogBook(GridModel *cells);
+    ~LogBook();
+    LogBook(const LogBook &) = delete;
+    LogBook &operator=(const LogBook &) = delete;
+
+    GridModel &cells() const { return *m_cells; }
+    // Highest numeric serial among the QSO rows; 0 when there is none.
+    int highestSerial();
+    // The same figures as EstadisticasLog and cuentaConfirmados.
+    TEstadisticasLog statistics();
+    TConfirmados confirmed();
+    // The full rescoring of the log from the score sheet `start`.
+    scoring::ScoreSheet rescore(const scoring::ScoreSheet &start, const scoring::EntityLookup &lookup,
+                                const scoring::Params &params);
+
+private:
+    // A statistics cell without regard to case: a short key, or the id of a longer text.
+    struct CellKey
+    {
+        quint64 key = 0;
+        bool isLong = false;
+    };
+    struct Figures
+    {
+        std::optional<int> serial;
+        std::array<CellKey, 4> cells;
+        quint8 qsl = 0; // bits: paper sent, paper received, eQSL sent, eQSL received
+    };
+
+    void rowsInserted(int first, int last);
+    void rowsRemoving(int first, int last);
+    void rowsChanged(int first, int last, int firstCol, int lastCol);
+    void stale();
+    void ensureFresh();
+    Figures read(int row);
+    void count(const Figures &f, int delta);
+    int &countOf(int column, const CellKey &key);
+
+    GridModel *m_cells;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_fresh = false;
+    std::vector<Figures> m_rows; // one per grid row; row 0, the header, is not counted
+    // Counted over rows 1 up to the marker row; the marker row is taken out when asked.
+    std::map<int, int> m_serials;
+    std::array<std::unordered_map<quint64, int>, 4> m_short;
+    std::array<std::unordered_map<quint64, int>, 4> m_long;
+    std::array<int, 4> m_distinct{};
+    std::array<int, 4> m_qsl{};
+    QHash<QString, quint64> m_longIds;
+    scoring::ScoreKeeper m_score;
+};

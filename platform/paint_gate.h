@@ -1,0 +1,32 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+// Holds back the painting of one window while a run of work processes pending
+// messages again and again: what changed meanwhile is painted when the run
+// ends, and runs that follow each other closely (or one long run) paint at
+// most once per frame time.
+class PaintGate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PaintGate(QWidget *window, int frameMs = 40);
+    void close();
+    void open();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void requestPaint();
+
+    QWidget *m_window;
+    int m_frameMs;
+    int m_closed = 0;
+    bool m_held = false;
+    QElapsedTimer m_frame;
+    QTimer m_nextFrame; // the held paint, once the frame time has passed
+};
