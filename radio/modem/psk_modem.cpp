@@ -16,6 +16,12 @@ struct LoopGains
 };
 constexpr LoopGains kAcquireBpsk{0.15, 0.01}, kHoldBpsk{0.06, 0.002};
 constexpr LoopGains kAcquireQpsk{0.5, 0.06}, kHoldQpsk{0.15, 0.01};
+// Below this the quality alone does not open the decoder (CarrierDetect).
+constexpr float kOpensDecoding = 0.5f;
+// Phase reversals in a row that make a run idle rather than chance.
+constexpr int kIdleRun = 12;
+// Per symbol: an over's level is kept through its weakest stretches.
+constexpr float kPeakKeep = 0.99f;
 
 // How much of a symbol the filter leaves in each neighbour's sample, relative
 // to its own: the autocorrelation of the pulse one symbol away.
@@ -50,15 +56,28 @@ void PskModem::resetReceiver()
     resampler_.reset();
     matched_.reset();
     clock_.reset();
+    prev_ = 0;
+    level_ = recent_ = peak_ = 0;
+    gone_ = false;
+    forgetOver();
+    dcd_.reset();
+}
+
+// What was learnt of one over says nothing of the next: its phase, its
+// frequency, its strength and the paths through its symbols all start afresh.
+void PskModem::forgetOver()
+{
     trellis_.reset();
     varicode_.reset();
-    prev_ = 0;
-    level_ = recent_ = amp_ = 0;
+    amp_ = 0;
     pllPhase_ = pllStep_ = 0;
     lastPhase_ = 0;
-    dcd_.reset();
+    dcd_.lost();
     quality_ = 0;
     held_ = false;
+    heldFor_ = 0;
+    idleRun_ = 0;
+    idleDue_ = -1;
 }
 
 void PskModem::carrierMoved(double hz)
@@ -101,11 +120,17 @@ void PskModem::symbol(cfloat z)
     const cfloat d = z * std::conj(prev_);
     prev_ = z;
     const float mag = std::abs(d);
-    // The signal has gone: stop decoding at once rather than print its tail.
+    // The signal that was held has gone: stop decoding at once rather than
+    // print its tail, and start the next over afresh. Against the over's own
+    // level, kept a while, not the average that sinks with the noise.
     recent_ = 0.7f * recent_ + 0.3f * mag;
-    if (recent_ < 0.15f * level_) dcd_.reset();
+    const bool gone = recent_ < 0.15f * peak_;
+    if (gone && !gone_ && held_) forgetOver();
+    gone_ = gone;
     level_ = 0.9f * level_ + 0.1f * mag;
+    peak_ = std::max(level_, peak_ * kPeakKeep);
     if (level_ <= 0) return;
+    watchForIdle(d);
     pushSync(std::arg(d) / float(M_PI));
     const int order = qpsk_ ? 4 : 2;
     if (!tracking() && mag > 0.5f * level_) {
@@ -116,6 +141,7 @@ void PskModem::symbol(cfloat z)
         pllStep_ += (qpsk_ ? 0.1 : 0.05) * (drift - pllStep_);
     }
     amp_ = amp_ > 0 ? 0.95f * amp_ + 0.05f * std::abs(z) : std::abs(z);
+    if (amp_ <= 0) return; // silence: nothing to track
     const cfloat y = z * cfloat(float(std::cos(pllPhase_)), float(-std::sin(pllPhase_)));
     const auto decoded = trellis_.step(y, amp_);
     // The symbol as the best path has it, less what its predecessor adds.
@@ -136,13 +162,15 @@ void PskModem::symbol(cfloat z)
     // quality reads lower than BPSK's at the same noise.
     if (quality_ > (qpsk_ ? 0.15f : 0.3f)) held_ = true;
     if (quality_ < (qpsk_ ? 0.0f : 0.3f)) held_ = false;
+    heldFor_ = held_ ? heldFor_ + 1 : 0;
     const LoopGains loop = held_ ? (qpsk_ ? kHoldQpsk : kHoldBpsk) : qpsk_ ? kAcquireQpsk : kAcquireBpsk;
     pllStep_ += loop.step * err;
     pllPhase_ = std::remainder(pllPhase_ + pllStep_ + loop.phase * err, kTwoPi);
-    if (fineAfc_) {
+    if (fineAfc_ && !gone_) {
         // Hand the loop's frequency over to the carrier a little at a time,
         // faster while acquiring so that the spectrum's coarse correction
-        // finds nothing left to do.
+        // finds nothing left to do; not once the over has gone, where the
+        // loop would chase the noise and walk the carrier off for the next.
         const double share = (held_ ? 0.05 : 0.2) * pllStep_;
         pllStep_ -= share;
         nudgeCarrier(share * baud_ / kTwoPi);
@@ -150,11 +178,30 @@ void PskModem::symbol(cfloat z)
     if (decoded) bit(*decoded);
 }
 
+// An over starts with idle, phase reversals, which the path's bits show only
+// its depth later: seen on the symbols themselves, they let a short run of
+// decoded zeros open decoding, before the text.
+void PskModem::watchForIdle(cfloat d)
+{
+    const cfloat turn = std::abs(d) > 0 ? d / std::abs(d) : cfloat(0);
+    const bool reversal = turn.real() < -0.5f && (turn * std::conj(lastTurn_)).real() > 0.7f;
+    lastTurn_ = turn;
+    idleRun_ = reversal ? idleRun_ + 1 : 0;
+    // Once the run is clearly idle, the bits from its start are due out of
+    // the path when its depth has passed.
+    if (idleRun_ == kIdleRun) idleDue_ = trellis_.depth() - kIdleRun;
+    if (idleDue_ >= 0 && idleDue_-- == 0) dcd_.idleSeen();
+}
+
 void PskModem::bit(int b)
 {
     // QPSK's four-fold quality falls about twice as fast with the noise as
     // BPSK's two-fold one; its square root opens the decoder alike.
-    const float q = qpsk_ && quality_ > 0 ? std::sqrt(quality_) : quality_;
+    float q = qpsk_ && quality_ > 0 ? std::sqrt(quality_) : quality_;
+    // The path's bits lag the symbols by its depth: until the signal has been
+    // held that long they are those of the noise before it, and its quality
+    // alone opens nothing.
+    if (heldFor_ < trellis_.depth()) q = std::min(q, kOpensDecoding);
     if (const auto byte = decodeWhileDetected(dcd_, varicode_, b, q))
         if (onByte) onByte(*byte);
 }
