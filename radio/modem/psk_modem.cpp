@@ -16,10 +16,10 @@ struct LoopGains
 };
 constexpr LoopGains kAcquireBpsk{0.15, 0.01}, kHoldBpsk{0.06, 0.002};
 constexpr LoopGains kAcquireQpsk{0.5, 0.06}, kHoldQpsk{0.15, 0.01};
-// Below this the quality alone does not open the decoder (CarrierDetect).
-constexpr float kOpensDecoding = 0.5f;
 // Phase reversals in a row that make a run idle rather than chance.
 constexpr int kIdleRun = 12;
+// Symbols the signal stays down before the over counts as ended.
+constexpr int kGoneSymbols = 16;
 // Per symbol: an over's level is kept through its weakest stretches.
 constexpr float kPeakKeep = 0.99f;
 
@@ -75,7 +75,6 @@ void PskModem::forgetOver()
     dcd_.lost();
     quality_ = 0;
     held_ = false;
-    heldFor_ = 0;
     idleRun_ = 0;
     idleDue_ = -1;
 }
@@ -124,9 +123,10 @@ void PskModem::symbol(cfloat z)
     // print its tail, and start the next over afresh. Against the over's own
     // level, kept a while, not the average that sinks with the noise.
     recent_ = 0.7f * recent_ + 0.3f * mag;
-    const bool gone = recent_ < 0.15f * peak_;
-    if (gone && !gone_ && held_) forgetOver();
-    gone_ = gone;
+    if (recent_ < 0.15f * level_) dcd_.reset();
+    lowFor_ = recent_ < 0.15f * peak_ ? lowFor_ + 1 : 0;
+    if (lowFor_ == kGoneSymbols) forgetOver();
+    gone_ = lowFor_ >= kGoneSymbols;
     level_ = 0.9f * level_ + 0.1f * mag;
     peak_ = std::max(level_, peak_ * kPeakKeep);
     if (level_ <= 0) return;
@@ -162,7 +162,6 @@ void PskModem::symbol(cfloat z)
     // quality reads lower than BPSK's at the same noise.
     if (quality_ > (qpsk_ ? 0.15f : 0.3f)) held_ = true;
     if (quality_ < (qpsk_ ? 0.0f : 0.3f)) held_ = false;
-    heldFor_ = held_ ? heldFor_ + 1 : 0;
     const LoopGains loop = held_ ? (qpsk_ ? kHoldQpsk : kHoldBpsk) : qpsk_ ? kAcquireQpsk : kAcquireBpsk;
     pllStep_ += loop.step * err;
     pllPhase_ = std::remainder(pllPhase_ + pllStep_ + loop.phase * err, kTwoPi);
@@ -197,11 +196,7 @@ void PskModem::bit(int b)
 {
     // QPSK's four-fold quality falls about twice as fast with the noise as
     // BPSK's two-fold one; its square root opens the decoder alike.
-    float q = qpsk_ && quality_ > 0 ? std::sqrt(quality_) : quality_;
-    // The path's bits lag the symbols by its depth: until the signal has been
-    // held that long they are those of the noise before it, and its quality
-    // alone opens nothing.
-    if (heldFor_ < trellis_.depth()) q = std::min(q, kOpensDecoding);
+    const float q = qpsk_ && quality_ > 0 ? std::sqrt(quality_) : quality_;
     if (const auto byte = decodeWhileDetected(dcd_, varicode_, b, q))
         if (onByte) onByte(*byte);
 }

@@ -53,11 +53,11 @@ private:
     float level_ = 0;  // average symbol size
     float recent_ = 0; // the same over the last few symbols
     float peak_ = 0;   // the strongest average of late
-    bool gone_ = false; // the signal has dropped away
+    int lowFor_ = 0;    // symbols the signal has stayed down
+    bool gone_ = false; // it has stayed down: the over has ended
     CarrierDetect dcd_;
     float quality_ = 0;
     bool held_ = false; // the carrier loop holds the signal
-    int heldFor_ = 0;   // symbols since it first held it
     // carrier phase loop: phase and phase step per symbol, radians
     double pllPhase_ = 0, pllStep_ = 0;
     cfloat lastPhase_ = 0; // the best path's previous symbol
