@@ -119,9 +119,10 @@ void PskModem::symbol(cfloat z)
     const cfloat d = z * std::conj(prev_);
     prev_ = z;
     const float mag = std::abs(d);
-    // The signal that was held has gone: stop decoding at once rather than
-    // print its tail, and start the next over afresh. Against the over's own
-    // level, kept a while, not the average that sinks with the noise.
+    // The signal has gone: stop decoding at once rather than print its tail.
+    // Once it stays down against the over's own level (kept a while, not the
+    // average that sinks with the noise), the over has ended: the next one
+    // starts afresh.
     recent_ = 0.7f * recent_ + 0.3f * mag;
     if (recent_ < 0.15f * level_) dcd_.reset();
     lowFor_ = recent_ < 0.15f * peak_ ? lowFor_ + 1 : 0;
