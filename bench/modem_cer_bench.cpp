@@ -2,6 +2,7 @@
 // channel, and the CPU time one modem needs per second of audio.
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/tmmvari.h"
+#include "radio/modem/wav_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,9 @@
 namespace {
 
 using kjz::modem::LoopbackChannel;
+
+// Mean power of a constant-envelope signal at the default transmit level.
+constexpr double kSignalPower = 0.125;
 
 struct Mode
 {
@@ -90,17 +94,23 @@ double characterErrors(const Mode &m, double snrDb, int repeats, unsigned seed)
     if (m.upper) text = text.toUpper();
     int next = 0;
     QString received;
+    bool sending = false;
     QObject::connect(&tx, &TMMVARI::OnGetTxChar, [&] {
-        if (next < text.size()) tx.SendText(text.mid(next++, 1));
+        if (sending && next < text.size()) tx.SendText(text.mid(next++, 1));
     });
     QObject::connect(&rx, &TMMVARI::OnRxChar, [&](int, const QString &s, int) { received += s; });
-    // The sent power sets the noise: measure it on a clean carrier first.
+    // The sent power sets the noise: measure it on a clean carrier first;
+    // RTTY on its idle, as its keying is sent below its tuning carrier.
     air.setSeed(seed);
     air.setOffset(3);
-    tx.SendTone();
+    if (m.mode != 6)
+        tx.SendTone();
+    else
+        tx.set_bTX(true);
     air.run(0.5);
     const double power = air.sentPower();
     tx.set_bTX(false);
+    sending = true;
     air.setNoise(LoopbackChannel::noiseForSnr(power, snrDb));
     air.run(1);
     received.clear();
@@ -157,8 +167,84 @@ void BM_CharacterErrorsOverSeeds(benchmark::State &state)
 
 BENCHMARK(BM_CharacterErrorsOverSeeds)
     ->Args({0, -12})
+    ->Args({1, -12})
     ->Args({1, -10})
+    ->Args({2, -10})
     ->Args({3, -14})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// QSO overs: one station's overs with random pauses of 2 to 4 s between them,
+// twelve sets of six, clean and at -5 dB in 2500 Hz; an over counts as read
+// when its whole text is printed. Range 0: this modem sends (QPSK31 USB and
+// LSB alike), 1: fldigi's recorded over (tests/fixtures/radio/modem).
+void BM_QpskOversRead(benchmark::State &state)
+{
+    const bool fldigi = state.range(0) == 1;
+    const double snr = double(state.range(1));
+    int read = 0, sent = 0;
+    for (auto _ : state) {
+        read = sent = 0;
+        for (unsigned set = 0; set < 12; ++set) {
+            const int mode = set % 2 ? 9 : 10;
+            LoopbackChannel air;
+            air.setSeed(set + 1);
+            TMMVARI tx, rx;
+            for (TMMVARI *modem : {&tx, &rx}) {
+                modem->setAudioBackend(air.endpoint());
+                modem->set_wMode(mode);
+                modem->set_dblSpeed(31.25);
+                modem->set_wRxCarrier(1500);
+            }
+            tx.set_bNET(true);
+            tx.set_bActive(true);
+            rx.set_bActive(true);
+            QString received;
+            QObject::connect(&rx, &TMMVARI::OnRxChar, [&](int, const QString &s, int) { received += s; });
+            const QString text = fldigi ? "cq de ea1zzz k" : "cq cq de ea1xyz ea1xyz k";
+            int next = 0;
+            QObject::connect(&tx, &TMMVARI::OnGetTxChar, [&] {
+                if (next < text.size()) tx.SendText(text.mid(next++, 1));
+            });
+            std::vector<float> over;
+            if (fldigi) {
+                const QString file = mode == 10 ? "qpsk31_usb.wav" : "qpsk31_lsb.wav";
+                over = kjz::modem::readWav(QString(KJZ_SOURCE_DIR "/tests/fixtures/radio/modem/") + file).value_or(std::vector<float>());
+            }
+            double power = kSignalPower;
+            if (fldigi && !over.empty()) {
+                power = 0;
+                for (float v : over) power += double(v) * v / double(over.size());
+            }
+            if (snr < 50) air.setNoise(LoopbackChannel::noiseForSnr(power, snr));
+            std::mt19937 rng(set);
+            std::uniform_real_distribution<double> gap(2, 4);
+            for (int o = 0; o < 6; ++o, ++sent) {
+                if (fldigi) {
+                    air.play(over);
+                    while (air.playing()) air.run(0.1);
+                } else {
+                    next = 0;
+                    tx.set_bTX(true);
+                    tx.set_bReqRX(true);
+                    for (int i = 0; i < 600 && tx.bTX(); ++i) air.run(0.1);
+                }
+                air.run(gap(rng));
+            }
+            read += int(received.count(text));
+        }
+    }
+    state.SetLabel(std::string(fldigi ? "fldigi's" : "own") + " QPSK31 overs, " +
+                   (snr < 50 ? std::to_string(int(snr)) + " dB" : std::string("clean")));
+    state.counters["overs_read"] = read;
+    state.counters["overs_sent"] = sent;
+}
+
+BENCHMARK(BM_QpskOversRead)
+    ->Args({0, 99})
+    ->Args({0, -5})
+    ->Args({1, 99})
+    ->Args({1, -5})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -12,6 +12,8 @@
 #include "radio/modem/shared_capture.h"
 #include "radio/modem/tmmvari.h"
 #include "radio/pskreporter/psk_reporter.h"
+#include "radio/scanner/cq_scanner.h"
+#include "radio/scanner/mmvari_scanner_modem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <random>
 
 namespace {
 
@@ -101,6 +104,61 @@ void BM_WindowReceivingWhileScanning(benchmark::State &state)
     Form11->close();
 }
 BENCHMARK(BM_WindowReceivingWhileScanning)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// How many single short CQs the scanners list: one "CQ CQ DE X X K" over
+// (BPSK31, about 10 s, 0 dB in 2500 Hz) starting at a random moment of the
+// sweep, eight trials at the frequency given; the air runs 45 s after it starts.
+void BM_SingleCqListed(benchmark::State &state)
+{
+    const int hz = int(state.range(0));
+    int listed = 0, trials = 0;
+    for (auto _ : state) {
+        listed = trials = 0;
+        for (unsigned trial = 0; trial < 8; ++trial, ++trials) {
+            LoopbackChannel air;
+            air.setSeed(trial + 1);
+            air.setNoise(LoopbackChannel::noiseForSnr(0.125, 0));
+            kjz::modem::SharedCapture capture([&] { return air.endpoint(); });
+            TMMVARI vari2, vari3, them;
+            for (TMMVARI *m : {&vari2, &vari3}) m->setAudioBackend(capture.endpoint());
+            MmvariScannerModem m2(&vari2), m3(&vari3);
+            TCqScanner scanner;
+            QDateTime clock(QDate(2026, 12, 12), QTime(14, 5), Qt::UTC);
+            scanner.setClock([&] { return clock; });
+            int hits = 0;
+            scanner.setHitHandler([&](const QString &call, int at, int) { hits += call == "XX1ABC" && std::abs(at - hz) < 20; });
+            QObject::connect(&vari2, &TMMVARI::OnRxChar, [&](int n, const QString &c, int) { scanner.ScannerRxChar(scanner.Scanner2, m2, n, c); });
+            QObject::connect(&vari3, &TMMVARI::OnRxChar, [&](int n, const QString &c, int) { scanner.ScannerRxChar(scanner.Scanner3, m3, n, c); });
+            scanner.ScannerInit(m2, m3);
+            them.setAudioBackend(air.endpoint());
+            them.set_wRxCarrier(hz);
+            them.set_bNET(true);
+            them.set_bActive(true);
+            const QString text = "CQ CQ DE XX1ABC XX1ABC K ";
+            int next = 0;
+            QObject::connect(&them, &TMMVARI::OnGetTxChar, [&] {
+                if (next < text.size()) them.SendText(text.mid(next++, 1));
+            });
+            std::mt19937 rng(trial);
+            const int lead = int(rng() % 1000); // up to 21 s into the sweep
+            for (int tick = 0; tick < lead + 45000 / 21; ++tick) {
+                if (tick == lead) {
+                    them.set_bTX(true);
+                    them.set_bReqRX(true);
+                }
+                air.run(0.021);
+                clock = clock.addMSecs(21);
+                scanner.tick(false, m2, m3);
+            }
+            listed += hits > 0;
+        }
+    }
+    state.SetLabel("single CQ at " + std::to_string(hz) + " Hz");
+    state.counters["listed"] = listed;
+    state.counters["trials"] = trials;
+}
+
+BENCHMARK(BM_SingleCqListed)->Arg(1000)->Arg(1800)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_ContactReportInAdd(benchmark::State &state)
 {

@@ -363,7 +363,10 @@ void TForm11::modoDelModem()
     ScannerCopyMode();
     CBSpeed->clear();
     CBSpeed->addItems(velocidades(m.lista));
-    CBSpeed->setCurrentIndex(m.preseleccion);
+    // The modem keeps its speed across a mode change (the nearest the mode
+    // offers): the list shows that one, not a speed it is not running.
+    const int enUso = CBSpeed->findText(QString::number(VARI->dblSpeed()));
+    CBSpeed->setCurrentIndex(enUso >= 0 ? enUso : m.preseleccion);
 }
 
 void TForm11::CBSpeedChange()

@@ -14,6 +14,14 @@ constexpr float kSwitchMargin = 0.02f;
 // The decoders' fit (average path-metric growth per step): noise alone stays
 // near 0.3-0.4, MFSK16 at -14 dB in 2500 Hz reads 0.7 and more.
 constexpr float kFairFit = 0.5f;
+// Grid moves: how much better another grid must fit (share of a symbol's
+// energy), a half tone or a whole one away, and over how many symbols the fit
+// is averaged first. A whole tone shows only in the tones at the group's ends.
+constexpr float kHalfToneBetter = 0.1f;
+constexpr float kWholeToneBetter = 0.03f;
+constexpr int kGridSymbols = 20;
+constexpr float kOnGrid = 0.6f;
+constexpr float kAboveOutside = 4;
 
 int ungray(int g)
 {
@@ -34,7 +42,10 @@ int bitsFor(int tones)
 MfskModem::MfskModem(MfskVariant variant, bool lsb)
     : ModemCore(variant.baud), tones_(variant.tones), bits_(bitsFor(variant.tones)),
       depth_(variant.depth), lsb_(lsb), sps_(4 * variant.tones),
-      resampler_(4.0 * variant.tones * variant.baud / kSampleRate), window_(size_t(sps_)),
+      resampler_(4.0 * variant.tones * variant.baud / kSampleRate),
+      // Flat to a tone beyond the group's ends, closed from three beyond.
+      band_(lowPassTaps(11 * variant.tones + 1, (variant.tones / 2.0 + 2) / (4.0 * variant.tones))),
+      window_(size_t(sps_)),
       twiddle_(size_t(2 * sps_)), phaseEnergy_(kPhases, std::vector<float>(size_t(variant.tones))),
       deinterleaver_(bits_, depth_, MfskInterleaver::Reverse),
       viterbi_{ViterbiDecoder(kMfskCode, kTraceback), ViterbiDecoder(kMfskCode, kTraceback)},
@@ -59,8 +70,11 @@ int MfskModem::toneOf(int value) const
 void MfskModem::resetReceiver()
 {
     resampler_.reset();
+    band_.reset();
     std::fill(window_.begin(), window_.end(), cfloat(0));
     std::fill(std::begin(syncAvg_), std::end(syncAvg_), 0.0f);
+    std::fill(std::begin(gridFit_), std::end(gridFit_), 0.0f);
+    sinceMove_ = 0;
     deinterleaver_.reset();
     for (auto &v : viterbi_) v.reset();
     for (auto &v : varicode_) v.reset();
@@ -77,7 +91,7 @@ void MfskModem::receive(const float *x, int n)
     resampler_.process(mixed_.data(), n, base_);
     const int evalEvery = sps_ / kPhases;
     for (const cfloat &y : base_) {
-        window_[windowPos_] = y;
+        window_[windowPos_] = band_.filter(y);
         windowPos_ = (windowPos_ + 1) % window_.size();
         if (++sinceEval_ >= evalEvery) {
             sinceEval_ = 0;
@@ -91,12 +105,52 @@ float MfskModem::energyAt(int halfBins) const
 {
     cfloat acc = 0;
     const int turn = 2 * sps_;
+    // The audio is mixed down by the carrier, the middle of the group.
+    const int step = halfBins - (tones_ - 1);
     int idx = 0;
     for (int n = 0; n < sps_; ++n) {
         acc += window_[(windowPos_ + n) % window_.size()] * twiddle_[idx];
-        idx = (idx + halfBins + turn) % turn;
+        idx = (idx + step + turn) % turn;
     }
     return std::norm(acc);
+}
+
+// Keeps the tone group on the receiver's grid: a signal up to half a tone off
+// lies nearer a grid moved by half a tone, and one a whole tone off puts its
+// end tones outside the group. Only the group's own tones count, so a station
+// beside it draws nothing.
+void MfskModem::alignGroup()
+{
+    std::vector<float> e(size_t(2 * tones_ + 3));
+    float total = 0;
+    for (int h = -2; h <= 2 * tones_; ++h) total += e[size_t(h + 2)] = energyAt(h);
+    if (total <= 0) return;
+    const int count = std::min(++sinceMove_, kGridSymbols);
+    for (int o = -2; o <= 2; ++o) {
+        float top = 0;
+        for (int t = 0; t < tones_; ++t) top = std::max(top, e[size_t(2 * t + o + 2)]);
+        // Each parity of the half tones holds about the symbol's whole energy.
+        gridFit_[o + 2] += (2 * top / total - gridFit_[o + 2]) / float(count);
+    }
+    if (sinceMove_ < kGridSymbols / 2) return;
+    // A grid that fits clearly better than the present one and than the one
+    // the other way (a tone alone, as in a preamble, fits both halves alike),
+    // and holds most of each symbol's energy: a station beside the group,
+    // reaching into it only by its edge, moves nothing.
+    int move = 0;
+    float lead = 0;
+    for (int o : {-2, -1, 1, 2}) {
+        const float fit = gridFit_[o + 2];
+        const float better = fit - gridFit_[2] - (o % 2 ? kHalfToneBetter : kWholeToneBetter);
+        if (better > lead && fit > gridFit_[2 - o] + kWholeToneBetter && fit > kOnGrid) {
+            lead = better;
+            move = o;
+        }
+    }
+    if (move == 0) return;
+    nudgeCarrier(move * baud_ / 2);
+    std::fill(std::begin(gridFit_), std::end(gridFit_), 0.0f);
+    sinceMove_ = 0;
 }
 
 void MfskModem::evaluate()
@@ -125,9 +179,14 @@ void MfskModem::symbol(const std::vector<float> &energy)
 {
     const int top = int(std::max_element(energy.begin(), energy.end()) - energy.begin());
     pushSync(float(top) / (tones_ - 1) * 2 - 1);
+    if (fineAfc_) alignGroup();
+    // Trimmed on a tone that stands as a peak, well above what lies just
+    // outside the group: a station beside it shows as a slope up out of the
+    // group, which the trim would follow. Further off, the grid moves instead.
     if (fineAfc_ && std::max(quality_[0], quality_[1]) > 0.5f) {
         const float above = energyAt(2 * top + 1), below = energyAt(2 * top - 1);
-        if (above + below > 0) nudgeCarrier(0.02 * baud_ * (above - below) / (above + below));
+        const float outside = std::max(energyAt(-2), energyAt(2 * tones_));
+        if (energy[size_t(top)] > std::max({above, below, kAboveOutside * outside})) nudgeCarrier(0.02 * baud_ * (above - below) / (above + below));
     }
     std::vector<float> soft(static_cast<size_t>(bits_));
     for (int j = 0; j < bits_; ++j) {

@@ -31,7 +31,7 @@ public:
     int transmit(float *out, int n) override;
 
 protected:
-    void retune() override { rxNco_.setFrequency(lowestTone()); }
+    void retune() override { rxNco_.setFrequency(carrier_); }
 
 private:
     double lowestTone() const { return carrier_ - (tones_ - 1) / 2.0 * baud_; }
@@ -39,6 +39,7 @@ private:
     float energyAt(int halfBins) const;
     void evaluate();
     void symbol(const std::vector<float> &energy);
+    void alignGroup();
     void softBit(float soft);
     int nextTone();
 
@@ -50,6 +51,7 @@ private:
     // receive
     Nco rxNco_;
     Resampler resampler_;
+    ComplexFir band_; // the tone group and a little more, nothing beside it
     std::vector<cfloat> mixed_, base_;
     std::vector<cfloat> window_;
     std::vector<cfloat> twiddle_; // one turn in 2 * sps_ steps
@@ -58,6 +60,10 @@ private:
     long evalCount_ = 0;
     long lastDecision_ = -100;
     int bestPhase_ = 0;
+    // How clearly each symbol's tone stands on the grid moved by -1, -1/2, 0,
+    // 1/2 and 1 tone (its share of the symbol's energy), averaged.
+    float gridFit_[5] = {};
+    int sinceMove_ = 0; // symbols since the grid was last moved
     float syncAvg_[8] = {};
     std::vector<std::vector<float>> phaseEnergy_;
     MfskInterleaver deinterleaver_;

@@ -16,6 +16,12 @@ struct LoopGains
 };
 constexpr LoopGains kAcquireBpsk{0.15, 0.01}, kHoldBpsk{0.06, 0.002};
 constexpr LoopGains kAcquireQpsk{0.5, 0.06}, kHoldQpsk{0.15, 0.01};
+// Phase reversals in a row that make a run idle rather than chance.
+constexpr int kIdleRun = 12;
+// Symbols the signal stays down before the over counts as ended.
+constexpr int kGoneSymbols = 16;
+// Per symbol: an over's level is kept through its weakest stretches.
+constexpr float kPeakKeep = 0.99f;
 
 // How much of a symbol the filter leaves in each neighbour's sample, relative
 // to its own: the autocorrelation of the pulse one symbol away.
@@ -50,15 +56,27 @@ void PskModem::resetReceiver()
     resampler_.reset();
     matched_.reset();
     clock_.reset();
+    prev_ = 0;
+    level_ = recent_ = peak_ = 0;
+    gone_ = false;
+    forgetOver();
+    dcd_.reset();
+}
+
+// What was learnt of one over says nothing of the next: its phase, its
+// frequency, its strength and the paths through its symbols all start afresh.
+void PskModem::forgetOver()
+{
     trellis_.reset();
     varicode_.reset();
-    prev_ = 0;
-    level_ = recent_ = amp_ = 0;
+    amp_ = 0;
     pllPhase_ = pllStep_ = 0;
     lastPhase_ = 0;
-    dcd_.reset();
+    dcd_.lost();
     quality_ = 0;
     held_ = false;
+    idleRun_ = 0;
+    idleDue_ = -1;
 }
 
 void PskModem::carrierMoved(double hz)
@@ -102,10 +120,18 @@ void PskModem::symbol(cfloat z)
     prev_ = z;
     const float mag = std::abs(d);
     // The signal has gone: stop decoding at once rather than print its tail.
+    // Once it stays down against the over's own level (kept a while, not the
+    // average that sinks with the noise), the over has ended: the next one
+    // starts afresh.
     recent_ = 0.7f * recent_ + 0.3f * mag;
     if (recent_ < 0.15f * level_) dcd_.reset();
+    lowFor_ = recent_ < 0.15f * peak_ ? lowFor_ + 1 : 0;
+    if (lowFor_ == kGoneSymbols) forgetOver();
+    gone_ = lowFor_ >= kGoneSymbols;
     level_ = 0.9f * level_ + 0.1f * mag;
+    peak_ = std::max(level_, peak_ * kPeakKeep);
     if (level_ <= 0) return;
+    watchForIdle(d);
     pushSync(std::arg(d) / float(M_PI));
     const int order = qpsk_ ? 4 : 2;
     if (!tracking() && mag > 0.5f * level_) {
@@ -116,6 +142,7 @@ void PskModem::symbol(cfloat z)
         pllStep_ += (qpsk_ ? 0.1 : 0.05) * (drift - pllStep_);
     }
     amp_ = amp_ > 0 ? 0.95f * amp_ + 0.05f * std::abs(z) : std::abs(z);
+    if (amp_ <= 0) return; // silence: nothing to track
     const cfloat y = z * cfloat(float(std::cos(pllPhase_)), float(-std::sin(pllPhase_)));
     const auto decoded = trellis_.step(y, amp_);
     // The symbol as the best path has it, less what its predecessor adds.
@@ -139,15 +166,31 @@ void PskModem::symbol(cfloat z)
     const LoopGains loop = held_ ? (qpsk_ ? kHoldQpsk : kHoldBpsk) : qpsk_ ? kAcquireQpsk : kAcquireBpsk;
     pllStep_ += loop.step * err;
     pllPhase_ = std::remainder(pllPhase_ + pllStep_ + loop.phase * err, kTwoPi);
-    if (fineAfc_) {
+    if (fineAfc_ && !gone_) {
         // Hand the loop's frequency over to the carrier a little at a time,
         // faster while acquiring so that the spectrum's coarse correction
-        // finds nothing left to do.
+        // finds nothing left to do; not once the over has gone, where the
+        // loop would chase the noise and walk the carrier off for the next.
         const double share = (held_ ? 0.05 : 0.2) * pllStep_;
         pllStep_ -= share;
         nudgeCarrier(share * baud_ / kTwoPi);
     }
     if (decoded) bit(*decoded);
+}
+
+// An over starts with idle, phase reversals, which the path's bits show only
+// its depth later: seen on the symbols themselves, they let a short run of
+// decoded zeros open decoding, before the text.
+void PskModem::watchForIdle(cfloat d)
+{
+    const cfloat turn = std::abs(d) > 0 ? d / std::abs(d) : cfloat(0);
+    const bool reversal = turn.real() < -0.5f && (turn * std::conj(lastTurn_)).real() > 0.7f;
+    lastTurn_ = turn;
+    idleRun_ = reversal ? idleRun_ + 1 : 0;
+    // Once the run is clearly idle, the bits from its start are due out of
+    // the path when its depth has passed.
+    if (idleRun_ == kIdleRun) idleDue_ = trellis_.depth() - kIdleRun;
+    if (idleDue_ >= 0 && idleDue_-- == 0) dcd_.idleSeen();
 }
 
 void PskModem::bit(int b)

@@ -38,6 +38,8 @@ protected:
 private:
     void symbol(cfloat z);
     void bit(int b);
+    void forgetOver();
+    void watchForIdle(cfloat d);
 
     bool qpsk_;
     bool lsb_;
@@ -50,12 +52,18 @@ private:
     cfloat prev_ = 0;
     float level_ = 0;  // average symbol size
     float recent_ = 0; // the same over the last few symbols
+    float peak_ = 0;   // the strongest average of late
+    int lowFor_ = 0;    // symbols the signal has stayed down
+    bool gone_ = false; // it has stayed down: the over has ended
     CarrierDetect dcd_;
     float quality_ = 0;
     bool held_ = false; // the carrier loop holds the signal
     // carrier phase loop: phase and phase step per symbol, radians
     double pllPhase_ = 0, pllStep_ = 0;
     cfloat lastPhase_ = 0; // the best path's previous symbol
+    cfloat lastTurn_ = 0;  // the previous phase change, unit size
+    int idleRun_ = 0;      // phase reversals in a row
+    int idleDue_ = -1;     // symbols until the path's bits are of that idle
     float amp_ = 0; // average matched-filter output
     PskTrellis trellis_;
     PskVaricodeDecoder varicode_;

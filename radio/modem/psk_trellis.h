@@ -27,6 +27,7 @@ public:
     // Phase of the last symbol on the best path, as a unit phasor.
     cfloat lastPhase() const { return quarterTurn(bestState_ & 3); }
     float overlap() const { return isi_; }
+    int depth() const { return depth_; }
     void reset();
 
     // Phase change of a QPSK code output in quarter turns (sideband applied).

@@ -15,6 +15,10 @@ constexpr double kShapeBits = 0.4;
 // keying sidebands, down by more than 70 dB from 200 Hz off the centre.
 constexpr int kTxFilterTaps = 801;
 constexpr double kTxFilterHz = 160;
+// The low-pass rings on each keying transition: the filtered signal peaks up
+// to 14 % above its input (most at 110 baud), so it is sent that much lower to
+// stay within full scale.
+constexpr float kTxLevel = 1 / 1.15f;
 // Per receive sample; the signal peak is forgotten within a few seconds.
 constexpr float kPeakDecay = 0.9995f;
 }
@@ -103,8 +107,11 @@ void RttyModem::sample(float decision)
         pushSync(at(best + k * kSps));
         power += power_[size_t((best + k * kSps) % kHistory)] / 7;
     }
-    // A frame far weaker than the signal just heard is noise after its end.
-    if (at(best) >= 0 || power < 0.25f * peak_) return;
+    // A frame far weaker than the signal just heard is noise after its end;
+    // one whose start bit is much weaker than its other bits is noise before
+    // a carrier that has just come up.
+    const float start = power_[size_t(best % kHistory)];
+    if (at(best) >= 0 || power < 0.25f * peak_ || start < 0.3f * power) return;
     for (int k = 1; k <= 5; ++k)
         if (at(best + k * kSps) > 0) code |= 1 << (k - 1);
     if (at(best + 6 * kSps) > 0)
@@ -217,7 +224,7 @@ float RttyModem::keyedSample(bool mark, bool on)
     ramp_ = on ? std::min(ramp_ + 1, kRamp) : std::max(ramp_ - 1, 0);
     const float level = float(0.5 * (1 - std::cos(M_PI * ramp_ / kRamp)));
     devPhase_ = std::remainder(devPhase_ + kTwoPi * dev_ * markOffset() / kSampleRate, kTwoPi);
-    const cfloat base = txFilter_.filter(std::polar(level, float(devPhase_)));
+    const cfloat base = txFilter_.filter(std::polar(level * kTxLevel, float(devPhase_)));
     return (base * txNco_.next()).real();
 }
 

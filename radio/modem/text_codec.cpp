@@ -9,8 +9,8 @@ namespace {
 const char *encodingName(int charset)
 {
     switch (charset) {
-    case 0:
-    case 1: return "windows-1252";
+    case 0: return "windows-1252";
+    case kSystemCharset: return "UTF-8";
     case 128: return "Shift_JIS";
     case 129: return "windows-949";
     case 134: return "GBK";

@@ -2,7 +2,7 @@
 // the Windows character-set numbers the modem's wCharset uses (0 ANSI, 128
 // Shift-JIS, 129 Hangeul, 134 GB2312, 136 Big5, 161 Greek, 162 Turkish, 177
 // Hebrew, 178 Arabic, 186 Baltic, 204 Cyrillic, 222 Thai, 238 Central European;
-// 1, the default set, is ANSI).
+// 1, the default set, is this system's: UTF-8).
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +11,10 @@
 #include <QStringEncoder>
 
 namespace kjz::modem {
+
+// The default character set: this system's text is UTF-8, as other programs
+// on the air send it by default.
+constexpr int kSystemCharset = 1;
 
 class TextCodec
 {
@@ -30,11 +34,12 @@ private:
 
 // Received bytes to text: a valid UTF-8 sequence of a character beyond ASCII is
 // read as UTF-8 (what other programs send by default); every other byte by
-// the character set.
+// the character set, by ANSI under the system's own set (UTF-8 has no reading
+// of its own for them).
 class ReceiveDecoder
 {
 public:
-    explicit ReceiveDecoder(int charset) : codec_(charset) {}
+    explicit ReceiveDecoder(int charset) : codec_(charset == kSystemCharset ? 0 : charset) {}
     // The characters this byte completes: none while a UTF-8 sequence is still
     // open, several when it breaks off and its bytes go to the character set.
     QString decode(quint8 byte);

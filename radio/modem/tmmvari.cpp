@@ -62,8 +62,8 @@ bool printable(const QString &s)
 
 TMMVARI::TMMVARI(QObject *parent)
     : QObject(parent), handle_(nextHandle()), spectrum_(std::make_unique<Spectrum>()),
-      rxCodec_(std::make_unique<ReceiveDecoder>(0)), echoCodec_(std::make_unique<TextCodec>(0)),
-      txCodec_(std::make_unique<TextCodec>(0)), wave_(kWaveSamples)
+      rxCodec_(std::make_unique<ReceiveDecoder>(charset_)), echoCodec_(std::make_unique<TextCodec>(charset_)),
+      txCodec_(std::make_unique<TextCodec>(charset_)), wave_(kWaveSamples)
 {
     handles().insert(handle_, this);
     rebuildCore();
@@ -397,7 +397,7 @@ void TMMVARI::coarseAfc()
     }
     case Family::Mfsk:
         // A whole-tone error cannot be told from the spectrum of a few busy
-        // tones; MFSK follows within half a tone by its own tracking only.
+        // tones; MFSK keeps its tone group on the grid by its own tracking.
         return;
     default:
         error = spectrum_->centroid(carrier, half) - carrier;

@@ -19,6 +19,7 @@
 
 #include "radio/modem/audio_backend.h"
 #include "radio/modem/modem_core.h"
+#include "radio/modem/text_codec.h"
 
 #include <QObject>
 #include <QString>
@@ -30,9 +31,7 @@
 namespace kjz::modem {
 class ModemCore;
 class Notch;
-class ReceiveDecoder;
 class Spectrum;
-class TextCodec;
 }
 
 class TMMVARI : public QObject, private kjz::modem::AudioClient, private kjz::modem::TxSource
@@ -68,8 +67,8 @@ public:
     void set_wAFCLevel(int db);
     int wModGain() const { return modGain_; }
     void set_wModGain(int gain);
-    // The character set of this system's text boxes (0, ANSI).
-    int wDefaultCharset() const { return 0; }
+    // The character set of this system's text boxes (1, UTF-8 here).
+    int wDefaultCharset() const { return kjz::modem::kSystemCharset; }
     int wCharset() const { return charset_; }
     void set_wCharset(int charset);
     // 0 spectrum only, 1 also the sync display, 2 also the wave (OnDrawWave).
@@ -156,7 +155,7 @@ private:
     bool rxEnabled_ = true;
     int afcLevel_ = 3;
     int modGain_ = 16384;
-    int charset_ = 0;
+    int charset_ = kjz::modem::kSystemCharset;
     int collectType_ = 0;
     int mode_ = 4;
     double speed_ = 31.25;

@@ -157,9 +157,10 @@ bool CarrierDetect::push(int bit, float quality)
         on_ = false;
         heldOff_ = false;
     }
-    if (zeros_ >= 16) {
+    if (zeros_ >= (idle_ ? 4 : 16)) {
         on_ = true;
         heldOff_ = false;
+        idle_ = false;
     } else if (!heldOff_ && quality > 0.5f) {
         on_ = true;
     }
@@ -168,8 +169,15 @@ bool CarrierDetect::push(int bit, float quality)
 
 void CarrierDetect::reset()
 {
-    on_ = false;
+    lost();
     heldOff_ = true;
+}
+
+void CarrierDetect::lost()
+{
+    on_ = false;
+    heldOff_ = false;
+    idle_ = false;
     zeros_ = ones_ = 0;
 }
 

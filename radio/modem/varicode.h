@@ -31,10 +31,16 @@ class CarrierDetect
 public:
     bool push(int bit, float quality);
     void reset();
+    // The signal went away: the next one may open it on its quality alone.
+    void lost();
+    // Idle was seen on the air itself (phase reversals) and the bits now
+    // pushed are of it: a short run of zeros opens decoding.
+    void idleSeen() { idle_ = true; }
 
 private:
     bool on_ = false;
     bool heldOff_ = true;
+    bool idle_ = false;
     int zeros_ = 0, ones_ = 0;
 };
 

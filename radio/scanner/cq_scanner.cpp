@@ -31,6 +31,11 @@ bool callLike(const QString &token)
     return digit;
 }
 
+bool inRange(const TScannerCtx &s, int hz)
+{
+    return hz >= s.MinHz && hz <= s.MaxHz;
+}
+
 } // namespace
 
 TCqScanner::TCqScanner() : clock_([] { return QDateTime::currentDateTimeUtc(); })
@@ -51,6 +56,7 @@ void TCqScanner::ScannerInit(ScannerModem &vari2, ScannerModem &vari3)
         s->Buffer.clear();
         s->DwellCount = 0;
         s->Direction = 1;
+        s->PassHz = 0;
         m->listen();
         m->set_wRxCarrier(s->CurHz);
     }
@@ -75,6 +81,14 @@ void TCqScanner::boundedMove(TScannerCtx &s, int from) const
         s.Direction = 1;
     }
     s.CurHz = hz;
+}
+
+void TCqScanner::resume(TScannerCtx &s, int from) const
+{
+    s.State = ssScanning;
+    s.Buffer.clear();
+    s.DwellCount = 0;
+    boundedMove(s, from);
 }
 
 void TCqScanner::takeModemFrequency(TScannerCtx &s, const ScannerModem &modem)
@@ -110,6 +124,10 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
             boundedMove(s, s.CurHz);
         }
         modem.set_wRxCarrier(s.CurHz);
+        if (s.PassHz > 0) {
+            s.PassHz -= FScanStepHz;
+            return;
+        }
         if (IsFreqIgnored(s.CurHz)) {
             for (int i = 0; i < kMaxSkips && IsFreqIgnored(s.CurHz); ++i)
                 boundedMove(s, s.CurHz);
@@ -120,13 +138,25 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
             enterHold(s, modem);
         return;
     }
+    const int followed = modem.wRxCarrier();
+    if (!inRange(s, followed) || IsFreqIgnored(followed)) {
+        // The AFC has followed the signal beyond the range, where the other
+        // scanner lists it at its own frequency, or onto a station listed a
+        // moment ago: this one sweeps on past it.
+        resume(s, std::clamp(followed, s.MinHz, s.MaxHz));
+        s.PassHz = FFreqBucketHz;
+        return;
+    }
     const qint64 held = s.HoldStart.msecsTo(now());
     if (!s.AfcLocked && held >= kAfcLockMs) {
         takeModemFrequency(s, modem);
         s.AfcLocked = true;
     }
     if (FMaxHoldSeconds > 0 && held >= qint64(FMaxHoldSeconds) * 1000) {
-        takeModemFrequency(s, modem);
+        // A station is listed where it was read, not wherever the AFC went
+        // after it had stopped.
+        if (s.Buffer.isEmpty())
+            takeModemFrequency(s, modem);
         if (s.SeenCQ) {
             const QString call = ExtractCQCallsign(s.Buffer);
             if (!call.isEmpty() && onHit_)
@@ -134,10 +164,7 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
         }
         // Nothing read counts too: the signal is not worth another 30 seconds soon.
         MarkFreqIgnored(s.FreezeHz, FIgnoreFreqSeconds);
-        s.State = ssScanning;
-        s.Buffer.clear();
-        s.DwellCount = 0;
-        boundedMove(s, s.FreezeHz);
+        resume(s, s.FreezeHz);
     }
 }
 
@@ -146,15 +173,13 @@ void TCqScanner::ScannerRxChar(TScannerCtx &s, ScannerModem &modem, int nIndex, 
     if (nIndex != 0)
         return;
     const QString c = strChar.toUpper();
-    if (c.isEmpty() || c == u"\n" || c == u"\b" || s.State != ssHold)
+    if (c.isEmpty() || c == u"\n" || c == u"\b" || s.State != ssHold || !inRange(s, modem.wRxCarrier()))
         return;
     // The buffer keeps call characters and blanks only.
     if (!std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u' ' || callChar(ch); }))
         return;
-    if (!s.AfcLocked) {
-        takeModemFrequency(s, modem);
-        s.AfcLocked = true;
-    }
+    takeModemFrequency(s, modem);
+    s.AfcLocked = true;
     s.Buffer += c;
     if (s.Buffer.size() > kBufferChars)
         s.Buffer = s.Buffer.right(kBufferChars);

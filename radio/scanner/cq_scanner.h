@@ -27,6 +27,9 @@ struct TScannerCtx
     int DwellCount = 0;
     bool AfcLocked = false;
     int Direction = 1;
+    // Hz to sweep on without stopping: the signal just left lies beyond the
+    // range's end, the other scanner's to read, or was listed already.
+    int PassHz = 0;
 };
 
 // What a scanner uses of its modem.
@@ -80,6 +83,7 @@ public:
 
 private:
     void boundedMove(TScannerCtx &s, int from) const;
+    void resume(TScannerCtx &s, int from) const;
     void enterHold(TScannerCtx &s, ScannerModem &modem);
     static void takeModemFrequency(TScannerCtx &s, const ScannerModem &modem);
 

@@ -10,6 +10,7 @@
 #include "radio/modem/txmmvview.h"
 #include "support/qstring_print.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -92,8 +93,8 @@ TEST_F(DigitalWindowTest, ModeAndSpeedLists)
     Form11->CBMode->setCurrentIndex(4);
     Form11->CBModeChange();
     EXPECT_EQ(Form11->VARI->wMode(), 8);
-    EXPECT_EQ(Form11->CBSpeed->currentText(), "31.25");
-    EXPECT_DOUBLE_EQ(Form11->VARI->dblSpeed(), 62.5) << "the modem's speed waits for a pick";
+    EXPECT_EQ(Form11->CBSpeed->currentText(), "62.5") << "the modem keeps its speed and the list shows it";
+    EXPECT_DOUBLE_EQ(Form11->VARI->dblSpeed(), 62.5);
     EXPECT_EQ(Form1->ComboBox2->currentText(), "PSK");
     Form11->CBSpeed->setCurrentIndex(3);
     Form11->CBSpeedChange();
@@ -104,6 +105,50 @@ TEST_F(DigitalWindowTest, ModeAndSpeedLists)
     Form11->CBMode->setCurrentIndex(0);
     Form11->CBModeChange();
     EXPECT_EQ(Form11->FFreqBucketHz, 100);
+}
+
+TEST_F(DigitalWindowTest, TheSpeedListShowsTheSpeedInUse)
+{
+    openWindow();
+    // Opens the list with a click and picks the item with the keys, as an
+    // operator does (arrows on the closed list pass through every mode).
+    const auto pick = [](QComboBox *box, const QString &item) {
+        const int to = box->findText(item);
+        ASSERT_GE(to, 0) << item.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QAbstractItemView *list = box->view();
+        ASSERT_TRUE(list->isVisible());
+        for (int i = 0; i < box->count() && list->currentIndex().row() != to; ++i)
+            QTest::keyClick(list, list->currentIndex().row() < to ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_EQ(box->currentIndex(), to);
+    };
+    // Each row: the mode picked, then the speed picked ("" none), and the speed
+    // the list and the modem then show.
+    const struct {
+        const char *mode, *speed, *shown;
+    } steps[] = {
+        {"MFSK/U - MFSK (USB)", "15.625", "15.625"},
+        {"BPSK - Standard bpsk", "", "15.625"},
+        {"QPSK/U -Standard qpsk (USB)", "62.5", "62.5"},
+        {"RTTY/U - RTTY BAUDOT (USB)", "", "75"},
+        {"BPSK - Standard bpsk", "", "62.5"},
+        {"MFSK/L - MFSK (LSB)", "", "62.5"},
+    };
+    for (const auto &step : steps) {
+        pick(Form11->CBMode, step.mode);
+        if (*step.speed)
+            pick(Form11->CBSpeed, step.speed);
+        EXPECT_EQ(Form11->CBSpeed->currentText(), step.shown) << step.mode;
+        EXPECT_EQ(QString::number(Form11->VARI->dblSpeed()), step.shown) << step.mode;
+    }
+    // What the list shows after the change is what the modem reads.
+    pick(Form11->CBMode, "MFSK/U - MFSK (USB)");
+    pick(Form11->CBSpeed, "15.625");
+    pick(Form11->CBMode, "BPSK - Standard bpsk");
+    tuneOther(4, Form11->CBSpeed->currentText().toDouble());
+    otherSends("cq de dl2xyz k ");
+    EXPECT_TRUE(received().contains("cq de dl2xyz k")) << received().toStdString();
 }
 
 TEST_F(DigitalWindowTest, AnotherStationsBpskAndRttyPrint)

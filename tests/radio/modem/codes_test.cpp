@@ -120,6 +120,8 @@ TEST(ReceivedText, Utf8BeyondAsciiElseTheCharacterSet)
         {0, "\xC0\xAF", "À¯"},                    // overlong form
         {0, "\xED\xA0\x80", "í\xC2\xA0€"},         // a surrogate
         {0, "\xF4\xA5", "ô¥"},                     // would be beyond U+10FFFF
+        {1, "a\xC3\xB1o", "año"},                 // the system's own set, UTF-8
+        {1, "a\xF1o", "año"},                      // and an older program's ANSI
         {204, "\xEF\xF0\xE8 ", "при "},             // Windows-1251
         {204, "\xD0\xBF", "п"},
         {134, "\xD6\xD0 ", "中 "},                  // GBK

@@ -57,6 +57,26 @@ INSTANTIATE_TEST_SUITE_P(
         return n.toStdString();
     });
 
+TEST(Loopback, EveryOverOfAQsoReads)
+{
+    // Overs with the pauses of a QSO between them, clean and near the noise:
+    // each one starts afresh, whatever the last one left in the receiver
+    // (near the noise its first letters may still go while the loop locks).
+    for (int mode : {10, 9, 4}) {
+        for (double snr : {99.0, -3.0}) {
+            ModemLink link(mode, 31.25);
+            link.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, snr));
+            for (double gap : {2.0, 3.5, 2.5, 4.0}) {
+                link.send("cq cq de ea1xyz ea1xyz k");
+                link.air.run(gap);
+            }
+            const QString over = snr > 0 ? "cq cq de ea1xyz ea1xyz k" : "de ea1xyz ea1xyz k";
+            EXPECT_EQ(link.received.count(over), 4)
+                << "mode " << mode << ", " << snr << " dB: " << link.received.toStdString();
+        }
+    }
+}
+
 TEST(Loopback, QpskCorrectsErrorsInHeavyNoise)
 {
     // At -7 dB in 2500 Hz QPSK31's code mends the errors of single symbols.
@@ -154,8 +174,9 @@ TEST(Loopback, RttyAfcPullsInAnOffsetSignal)
 TEST(Loopback, RttyAfcStaysWhenTheStationReadGoesQuiet)
 {
     // A stronger neighbour 250 Hz up keeps sending after the station read ends.
+    // (RTTY's peak is the slider's level: its power is 1.2 dB below kSignalPower.)
     ModemLink link(6, 45.45);
-    link.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, 0));
+    link.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, 1.2));
     TMMVARI neighbour;
     neighbour.setAudioBackend(link.air.endpoint());
     neighbour.set_wMode(6);

@@ -93,12 +93,33 @@ TEST(ModemSettings, CharacterSetsCarryTheirText)
     }
 }
 
+TEST(ModemSettings, SendsUtf8UnlessAnotherSetIsChosen)
+{
+    // A receiver reading other bytes as Cyrillic shows which bytes were sent:
+    // UTF-8 reads as UTF-8 there, ANSI's "ñ" (F1) as Cyrillic "с"; Cyrillic
+    // itself has no "ñ" to send.
+    struct
+    {
+        int charset; // the sender's; -1 left as it starts
+        const char *shown;
+    } cases[] = {{-1, "año"}, {1, "año"}, {0, "aсo"}, {204, "ao"}};
+    for (const auto &c : cases) {
+        ModemLink link(4, 31.25);
+        if (c.charset >= 0) link.tx.set_wCharset(c.charset);
+        link.rx.set_wCharset(204);
+        link.send(QString::fromUtf8("año"));
+        link.air.run(1.5);
+        EXPECT_EQ(link.received.trimmed(), QString::fromUtf8(c.shown)) << c.charset;
+        EXPECT_EQ(link.echoed, QString::fromUtf8(c.charset == 204 ? "ao" : "año")) << c.charset;
+    }
+}
+
 TEST(ModemSettings, DefaultAndUnknownCharacterSets)
 {
     TMMVARI modem;
     std::vector<int> errors;
     QObject::connect(&modem, &TMMVARI::OnError, [&](int e) { errors.push_back(e); });
-    EXPECT_EQ(modem.wDefaultCharset(), 0);
+    EXPECT_EQ(modem.wDefaultCharset(), 1);
     EXPECT_EQ(modem.wCharset(), modem.wDefaultCharset());
     modem.set_wCharset(238);
     modem.set_wCharset(77);

@@ -30,21 +30,43 @@ class FldigiRecording : public testing::TestWithParam<Recording>
 {
 };
 
-QString receive(const std::vector<float> &audio, int mode, double speed)
+// A receiver on the air, tuned where the operator put it.
+struct Listener
 {
     LoopbackChannel air;
     TMMVARI rx;
-    rx.setAudioBackend(air.endpoint());
-    rx.set_wMode(mode);
-    rx.set_dblSpeed(speed);
-    rx.set_wRxCarrier(1500);
-    rx.set_bActive(true);
     QString text;
-    QObject::connect(&rx, &TMMVARI::OnRxChar, [&](int, const QString &s, int) { text += s; });
-    air.play(audio);
-    while (air.playing()) air.run(0.1);
-    air.run(1);
-    return text;
+
+    Listener(int mode, double speed, int carrier = 1500)
+    {
+        rx.setAudioBackend(air.endpoint());
+        rx.set_wMode(mode);
+        rx.set_dblSpeed(speed);
+        rx.set_wRxCarrier(carrier);
+        rx.set_bActive(true);
+        QObject::connect(&rx, &TMMVARI::OnRxChar, [this](int, const QString &s, int) { text += s; });
+    }
+    void hear(const std::vector<float> &audio)
+    {
+        air.play(audio);
+        while (air.playing()) air.run(0.1);
+        air.run(1);
+    }
+};
+
+QString receive(const std::vector<float> &audio, int mode, double speed)
+{
+    Listener l(mode, speed);
+    l.hear(audio);
+    return l.text;
+}
+
+std::vector<float> recording(const char *file)
+{
+    QString error;
+    auto audio = kjz::modem::readWav(QString(KJZ_TEST_FIXTURES "/radio/modem/") + file, &error);
+    EXPECT_TRUE(audio) << file << ": " << error.toStdString();
+    return audio ? *audio : std::vector<float>();
 }
 
 TEST_P(FldigiRecording, TextArrives)
@@ -80,6 +102,81 @@ TEST(FldigiRecording, TheWrongSidebandDoesNotRead)
         ASSERT_TRUE(audio) << r.file;
         EXPECT_FALSE(receive(*audio, r.mode, r.speed).contains(r.text)) << r.file;
     }
+}
+
+TEST(FldigiRecording, EveryOverOfAQsoReads)
+{
+    // The same station's overs with the pauses of a QSO between them: each over
+    // starts afresh, whatever the last one left in the receiver.
+    for (const Recording &r : {Recording{"qpsk31_usb.wav", 10, 31.25, "cq de ea1zzz k"},
+                               Recording{"qpsk31_lsb.wav", 9, 31.25, "cq de ea1zzz k"},
+                               Recording{"bpsk31.wav", 4, 31.25, "cq de ea1zzz año k"}}) {
+        const std::vector<float> over = recording(r.file);
+        std::vector<float> qso;
+        for (double gap : {2.0, 3.5, 2.5, 4.0}) {
+            qso.insert(qso.end(), over.begin(), over.end());
+            qso.resize(qso.size() + size_t(gap * 8000));
+        }
+        Listener l(r.mode, r.speed);
+        l.hear(qso);
+        EXPECT_EQ(l.text.count(QString::fromUtf8(r.text)), 4) << r.file << ": " << l.text.toStdString();
+    }
+}
+
+TEST(FldigiRecording, RttyOverStartsWithItsFirstCharacter)
+{
+    // The carrier coming up out of the band noise (fldigi's starts on space)
+    // prints nothing before the text.
+    const std::vector<float> over = recording("rtty45_usb.wav");
+    double power = 0;
+    for (float v : over) power += double(v) * v;
+    power /= double(over.size());
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        Listener l(6, 45.45);
+        l.air.setSeed(seed);
+        l.air.setNoise(LoopbackChannel::noiseForSnr(power, 3));
+        l.air.run(2);
+        l.text.clear();
+        l.hear(over);
+        EXPECT_EQ(l.text.trimmed(), "CQ DE EA1ZZZ K") << "seed " << seed;
+    }
+}
+
+TEST(FldigiRecording, MfskReadsHalfAToneOff)
+{
+    // Tuned 8 Hz off an MFSK16 station, either side: the receiver finds the
+    // station's tones and sits on them.
+    const std::vector<float> over = recording("mfsk16_usb.wav");
+    for (int tuned : {1492, 1508}) {
+        Listener l(8, 15.625, tuned);
+        l.hear(over);
+        EXPECT_TRUE(l.text.contains("cq de ea1zzz k")) << tuned << " Hz: " << l.text.toStdString();
+        EXPECT_NEAR(l.rx.wRxCarrier(), 1500, 1) << tuned << " Hz";
+    }
+}
+
+TEST(FldigiRecording, MfskStaysOnItsStationBesideAStrongOne)
+{
+    // A strong MFSK16 station 300 Hz up calls on a quiet air, and goes on while
+    // the station the receiver is tuned to calls: the receiver neither follows
+    // it nor loses its own.
+    Listener l(8, 15.625);
+    TMMVARI strong;
+    strong.setAudioBackend(l.air.endpoint());
+    strong.set_wMode(8);
+    strong.set_dblSpeed(15.625);
+    strong.set_wRxCarrier(1800);
+    strong.set_wModGain(32767);
+    strong.set_bNET(true);
+    strong.set_bActive(true);
+    QObject::connect(&strong, &TMMVARI::OnGetTxChar, [&] { strong.SendText("cq de ea2yyy "); });
+    strong.set_bTX(true);
+    l.air.run(20);
+    EXPECT_NEAR(l.rx.wRxCarrier(), 1500, 1);
+    l.text.clear();
+    l.hear(recording("mfsk16_usb.wav"));
+    EXPECT_TRUE(l.text.contains("cq de ea1zzz k")) << l.text.toStdString();
+    EXPECT_NEAR(l.rx.wRxCarrier(), 1500, 1);
 }
 
 TEST(WavFile, WritesAndReadsBackTheModemsAudio)

@@ -1,7 +1,11 @@
 #include "modem_link.h"
 
+#include "radio/modem/fft_power.h"
+
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <random>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -104,6 +108,43 @@ TEST(TransmitCycle, TransmitLevelFollowsModGain)
     }
     EXPECT_NEAR(power[0], 0.5, 0.02);
     EXPECT_NEAR(power[1] / power[0], 1.0 / 16, 0.01);
+}
+
+TEST(TransmitCycle, RttyAtFullLevelStaysWithinFullScaleAndItsBand)
+{
+    // Random letters at the top of the power slider, at every speed: the keyed
+    // and filtered signal never asks the sound card for more than full scale
+    // (which it would clip, splattering over the neighbours), and what lies
+    // beyond 200 Hz of the centre stays 60 dB down.
+    for (double speed : {45.45, 75.0, 110.0}) {
+        ModemLink link(6, speed, 1500);
+        link.tx.set_wModGain(32767);
+        std::mt19937 rng(7);
+        QObject::disconnect(&link.tx, &TMMVARI::OnGetTxChar, nullptr, nullptr);
+        QObject::connect(&link.tx, &TMMVARI::OnGetTxChar,
+                         [&] { link.tx.SendText(QString(QChar('A' + int(rng() % 26)))); });
+        link.air.startRecording();
+        link.tx.set_bTX(true);
+        link.air.run(12);
+        link.tx.set_bReqRX(true);
+        link.air.run(2);
+        const std::vector<float> x = link.air.takeRecording();
+        float peak = 0;
+        for (float v : x) peak = std::max(peak, std::abs(v));
+        EXPECT_LE(peak, 1.0f) << speed << " baud";
+        EXPECT_GT(peak, 0.8f) << speed << " baud: the slider's top is still full power";
+        kjz::modem::Spectrum spectrum;
+        std::vector<float> held(kjz::modem::Spectrum::kSize / 2, -200);
+        for (size_t i = 0; i + 512 <= x.size(); i += 512)
+            if (spectrum.feed(x.data() + i, 512))
+                for (size_t k = 0; k < held.size(); ++k) held[k] = std::max(held[k], spectrum.powerDb()[k]);
+        float inside = -200, outside = -200;
+        for (size_t k = 0; k < held.size(); ++k) {
+            float &side = std::abs(k * kjz::modem::Spectrum::binHz() - 1500) <= 200 ? inside : outside;
+            side = std::max(side, held[k]);
+        }
+        EXPECT_LT(outside - inside, -60) << speed << " baud";
+    }
 }
 
 // A sound card's output: a fifth of a second of buffer kept full, 20 ms played

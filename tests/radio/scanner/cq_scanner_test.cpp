@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -177,16 +178,19 @@ TEST(CqScanner, HoldListsTheCallIgnoresTheBucketAndSweepsOn)
     EXPECT_EQ(rig.scanner.Scanner2.FreezeHz, 1225);
     const QDateTime holdStart = rig.clock;
     rig.vari2.carrier = 1231;
-    rig.receive(rig.scanner.Scanner2, rig.vari2, "cq cq de xx1abc xx1abc k\r\n");
+    rig.receive(rig.scanner.Scanner2, rig.vari2, "cq cq de xx1abc ");
+    rig.vari2.carrier = 1230;
+    rig.receive(rig.scanner.Scanner2, rig.vari2, "xx1abc k\r\n");
     EXPECT_TRUE(rig.scanner.Scanner2.SeenCQ);
     EXPECT_TRUE(rig.scanner.Scanner2.AfcLocked);
     EXPECT_EQ(rig.scanner.Scanner2.Buffer, "CQ CQ DE XX1ABC XX1ABC K");
-    rig.vari2.carrier = 1230;
+    // The station has stopped; the AFC wanders off after the noise.
+    rig.vari2.carrier = 1262;
     rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssScanning; });
     EXPECT_EQ(holdStart.msecsTo(rig.clock) / 1000, 30);
     ASSERT_EQ(rig.hits.size(), 1u);
     EXPECT_EQ(rig.hits[0].call, "XX1ABC");
-    EXPECT_EQ(rig.hits[0].hz, 1230);
+    EXPECT_EQ(rig.hits[0].hz, 1230) << "where the station was last read";
     EXPECT_EQ(rig.hits[0].id, 2);
     EXPECT_TRUE(rig.scanner.IsFreqIgnored(1200));
     EXPECT_EQ(rig.scanner.Scanner2.CurHz, 1235);
@@ -222,11 +226,48 @@ TEST(CqScanner, AfcFrequencyTakenAfterTwoSeconds)
     EXPECT_EQ(rig.scanner.Scanner2.FreezeHz, 500);
     rig.ticksUntil([&] { return rig.scanner.Scanner2.AfcLocked; });
     EXPECT_EQ(rig.scanner.Scanner2.FreezeHz, 512);
-    // Beyond the range the frequency is clamped to it.
-    rig.vari2.carrier = 1700;
-    rig.clock = rig.clock.addSecs(30);
-    rig.tick();
-    EXPECT_EQ(rig.scanner.Scanner2.FreezeHz, 1499);
+}
+
+TEST(CqScanner, ASignalBeyondTheRangeOrListedAlreadyIsPassed)
+{
+    // A scanner stops on the edge of a station of the other half, or of one
+    // it has just listed, and its AFC follows the station. Each row: the
+    // scanner, where its modem stops, where the AFC takes it, whether that
+    // frequency was listed a moment ago, and the way the sweep then goes on.
+    const struct {
+        int id, stopHz, followedHz;
+        bool listed;
+        int direction;
+    } cases[] = {{2, 1470, 1520, false, -1}, {2, 1495, 1800, false, -1}, {3, 1505, 1480, false, 1},
+                 {3, 1505, 1000, false, 1},  {3, 1505, 1620, true, 1}};
+    for (const auto &c : cases) {
+        ScannerRig rig;
+        if (c.listed)
+            rig.scanner.MarkFreqIgnored(c.followedHz, 180);
+        TScannerCtx &s = c.id == 2 ? rig.scanner.Scanner2 : rig.scanner.Scanner3;
+        ScriptedModem &m = c.id == 2 ? rig.vari2 : rig.vari3;
+        // Strong from the stop to the range's end: the station's edge.
+        const int lo = std::min(c.stopHz, c.id == 2 ? 1499 : 1500), hi = std::max(c.stopHz, c.id == 2 ? 1499 : 1500);
+        m.sn = [lo, hi](int hz) { return hz >= lo && hz <= hi ? 20 : 0; };
+        rig.ticksUntil([&] { return s.State == ssHold; });
+        ASSERT_EQ(m.carrier, c.stopHz) << c.id << " " << c.stopHz;
+        m.carrier = c.followedHz;
+        rig.receive(s, m, "cq cq de xx1abc xx1abc k ");
+        rig.tick();
+        EXPECT_EQ(s.State, ssScanning) << c.id << " " << c.followedHz;
+        EXPECT_EQ(s.Direction, c.direction) << c.id << " " << c.followedHz;
+        EXPECT_TRUE(s.Buffer.isEmpty());
+        EXPECT_EQ(rig.scanner.IsFreqIgnored(c.followedHz), c.listed) << "the other scanner's station";
+        // It sweeps on, past the station's edge, before it may stop again.
+        for (int i = 0; i < 20; ++i) {
+            rig.tick();
+            EXPECT_EQ(s.State, ssScanning) << c.id << " at " << m.carrier;
+        }
+        rig.clock = rig.clock.addSecs(60);
+        for (int i = 0; i < 2000; ++i)
+            rig.tick();
+        EXPECT_TRUE(rig.hits.empty()) << c.id << " " << c.followedHz;
+    }
 }
 
 TEST(CqScanner, NoStepWhileTheMainModemSends)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using kjz::modem::LoopbackChannel;
@@ -136,6 +138,32 @@ INSTANTIATE_TEST_SUITE_P(Stations, ScannerOnTheAir,
                                          AirCase{"BPSK31_2100", 4, 31.25, 2100, 3, 100},
                                          AirCase{"RTTY45_1230", 5, 45.45, 1230, 2, 300}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ScannerOnTheAir, EachStationIsListedOnceByItsOwnHalf)
+{
+    // Stations in the middle of a half and just beside the line between the
+    // halves: only the scanner whose range holds the station lists it, once,
+    // at the station's frequency; the other does not sit out a hold on it.
+    const struct {
+        int hz, id;
+    } stations[] = {{1000, 2}, {1800, 3}, {1480, 2}, {1520, 3}};
+    for (const auto &c : stations) {
+        ListeningStation us(4, 31.25);
+        CallingStation them(us.air, 4, 31.25, c.hz, "CQ CQ DE XX1ABC XX1ABC K\r");
+        us.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, 0));
+        TScannerCtx &other = c.id == 2 ? us.scanner.Scanner3 : us.scanner.Scanner2;
+        int otherHeld = 0, longestHold = 0;
+        for (int i = 0; i < 75000 / 21; ++i) {
+            us.tick();
+            otherHeld = other.State == ssHold ? otherHeld + 21 : 0;
+            longestHold = std::max(longestHold, otherHeld);
+        }
+        ASSERT_EQ(us.hits.size(), 1u) << c.hz << " Hz";
+        EXPECT_EQ(us.hits[0].id, c.id) << c.hz << " Hz";
+        EXPECT_NEAR(us.hits[0].hz, c.hz, 5) << c.hz << " Hz";
+        EXPECT_LT(longestHold, 5000) << c.hz << " Hz: the other scanner held on it";
+    }
+}
 
 TEST(SharedCaptureOnTheAir, OneDeviceForAllModemsAndItsErrorForEach)
 {
