@@ -2,10 +2,22 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <vector>
 
 namespace {
 
 thread_local QPointer<QWidget> t_asking;
+// The windows last activated, the latest last: right after a box closes no
+// window is active yet, and the one before it is where the user is.
+thread_local std::vector<QPointer<QWidget>> t_activated;
+
+void noteActivated(QWidget *w)
+{
+    std::erase_if(t_activated, [w](const QPointer<QWidget> &p) { return !p || p == w; });
+    if (t_activated.size() >= 8)
+        t_activated.erase(t_activated.begin());
+    t_activated.emplace_back(w);
+}
 
 bool asks(const QEvent *event)
 {
@@ -51,6 +63,9 @@ bool shown(const QWidget *w)
 AskingWindowScope::AskingWindowScope(QObject *receiver, const QEvent *event)
     : AskingWindowScope(asks(event) ? receiver : nullptr)
 {
+    if (event->type() == QEvent::WindowActivate && receiver->isWidgetType()
+        && static_cast<QWidget *>(receiver)->isWindow())
+        noteActivated(static_cast<QWidget *>(receiver));
 }
 
 AskingWindowScope::AskingWindowScope(QObject *context)
@@ -71,9 +86,14 @@ AskingWindowScope::~AskingWindowScope()
 
 QWidget *dialogOwner()
 {
-    for (QWidget *w : {t_asking.data(), QApplication::activeModalWidget(), QApplication::activeWindow()})
+    // A modal window shown blocks the asker too, and a window manager keeps it
+    // above the asker's other dialogs: the new dialog goes in front of it.
+    for (QWidget *w : {QApplication::activeModalWidget(), t_asking.data(), QApplication::activeWindow()})
         if (shown(w))
             return w;
+    for (auto it = t_activated.rbegin(); it != t_activated.rend(); ++it)
+        if (shown(*it))
+            return *it;
     return nullptr;
 }
 

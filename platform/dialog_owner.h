@@ -22,8 +22,9 @@ private:
     QPointer<QWidget> m_previous;
 };
 
-// The window a dialog opens in front of: the asking window while it is shown,
-// else the active modal window, else the active window; none when nothing is shown.
+// The window a dialog opens in front of: the active modal window, else the
+// asking window while it is shown, else the active window, else the window
+// last active that is still shown; none when nothing is shown.
 QWidget *dialogOwner();
 // A dialog stays on top when its owner, or any shown window of the program,
 // does: otherwise that window covers a dialog the user must answer.

@@ -5,6 +5,12 @@
 #include "app/main_window.h"
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_window.h"
+#include "exchange/import/adif_preview_window.h"
+#include "platform/text_file.h"
+#include "printing/labels/label_queue_window.h"
+#include "printing/labels/label_sheet_window.h"
+#include "printing/qsl/qsl_designer_window.h"
+#include "printing/qsl/qsl_preview_window.h"
 #include "radio/digital/digital_window.h"
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/shared_capture.h"
@@ -36,6 +42,7 @@ struct DialogPath
 {
     const char *name;
     std::function<void()> user;
+    std::function<void()> prepare = [] {};
 };
 
 const DialogPath kPaths[] = {
@@ -75,6 +82,52 @@ const DialogPath kPaths[] = {
          click([] { return Form11->botonMemoria(1); });
          expectDialog("Frecuencia", "key:Escape");
      }},
+    {"printing and mailing a card",
+     [] {
+         choose(Form1->ConfirmarPrintQSL1);
+         waitForWindow(QString::fromUtf8("Configuración PrintQSL"));
+         waitForWindow("Vista Previa PrintQSL");
+         click([] { return Form44->Button6; });
+         expectDialog(QString::fromUtf8("Recuerda seleccionar el tamaño del papel 10x15"), "Aceptar");
+         expectDialog("Imprimir", "Cancelar");
+         bringForward(Form45);
+         click([] { return Form45->SpeedButton2; });
+         expectDialog(QString::fromUtf8("La configuración SMTP está incompleta..."), "Aceptar");
+         expectDialog(QString::fromUtf8("Configuración Correo"), "Cerrar");
+         // The same window from the main menu while the card windows are open.
+         clickMenu(Form1->General1, Form1->Correo1);
+         expectDialog(QString::fromUtf8("Configuración Correo"), "Cerrar");
+     },
+     [] { cardAndQso(false); }},
+    {"printing a label sheet",
+     [] {
+         choose(Form1->EtiquetarTodo1);
+         waitForWindow(QString::fromUtf8("Cola de Impresión de Etiquetas"));
+         click([] { return Form28->SpeedButton4; });
+         waitForWindow("Documento de etiquetas");
+         click([] { return Form29->SpeedButton1; });
+         if (!waitFor([] { return Form29->SpeedButton2->isEnabled(); }))
+             throw UserError("no labels to print");
+         click([] { return Form29->SpeedButton2; });
+         expectDialog(QString::fromUtf8("Recuerda seleccionar el tamaño del papel A"), "Aceptar");
+         expectDialog("Imprimir", "Cancelar");
+     },
+     [] { cardAndQso(false); }},
+    {"an ADIF import with a refused record",
+     [] {
+         const QString file = qEnvironmentVariable("KJZ_HOME") + "/importar.adi";
+         if (!writeLines(file, {"<CALL:6>EA2XYZ <MODE:3>SSB <QSO_DATE:8>20240102 <TIME_ON:4>1000 <BAND:3>20M <EOR>",
+                                "<MODE:3>SSB <QSO_DATE:8>20240102 <EOR>"}))
+             throw UserError("no file to import");
+         choose(Form1->ImportarADIF1);
+         expectOnTop(waitForWindow("Importar ADIF al log"), "Importar ADIF al log");
+         type(file);
+         key("Return");
+         // The list of refused records, in front of "Importando".
+         expectDialog("KJZ Desktop", "Aceptar");
+         if (!waitFor([] { return Form6->isVisible(); }))
+             throw UserError("the import preview does not open");
+     }},
 };
 
 } // namespace
@@ -85,6 +138,8 @@ class DialogsOnTop : public WmFixture
 
 TEST_F(DialogsOnTop, EveryPathOpensInFrontAndGoesOn)
 {
-    for (const DialogPath &p : kPaths)
+    for (const DialogPath &p : kPaths) {
+        p.prepare();
         EXPECT_EQ(act(p.user), "") << p.name;
+    }
 }

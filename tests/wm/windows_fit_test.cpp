@@ -72,6 +72,7 @@ TEST_F(WindowsFit, EveryWindowFitsTheScreen)
     Form4->ListBox1->addItem("ANA");
     Form4->SpeedButton1Click();
     ASSERT_TRUE(Form1->IntercambiodeLog1->isEnabled());
+    cardAndQso(true);
 
     for (const WindowRow &row : kWindows) {
         const QString title = QString::fromUtf8(row.title);

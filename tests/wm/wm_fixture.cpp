@@ -3,15 +3,27 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/paths.h"
+#include "platform/secrets/memory_secret_store.h"
+#include "platform/secrets/secret_store.h"
 #include "platform/text_file.h"
+#include "platform/string_grid.h"
 #include "platform/worker.h"
+#include "printing/qsl/qsl_designer_window.h"
+#include "printing/qsl/qsl_layout_file.h"
+#include "printing/qsl/qsl_preview_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QProcess>
 #include <QPointer>
 #include <QThread>
 #include <atomic>
@@ -39,6 +51,7 @@ void WmFixture::SetUp()
     ASSERT_TRUE(home.isValid());
     qputenv("KJZ_HOME", home.path().toUtf8());
     installShippedFiles();
+    setSecretStore(std::make_unique<MemorySecretStore>());
     // The station is set up, so the start asks nothing; PSKReporter cannot be reached.
     ASSERT_TRUE(writeLines(home.path() + "/config.ini",
                            {"[section 1]", "Callsign=EA1ABC", "Name=Ana", "Locator=IN73", "Latitud=43.021",
@@ -56,7 +69,33 @@ void WmFixture::TearDown()
 {
     Worker::waitForAll();
     destroyWindows();
+    setSecretStore(nullptr);
     qunsetenv("KJZ_HOME");
+}
+
+void cardAndQso(bool eqsl)
+{
+    const QString home = qEnvironmentVariable("KJZ_HOME");
+    QImage card(1400, 900, QImage::Format_RGB32);
+    card.fill(Qt::white);
+    ASSERT_TRUE(card.save(home + "/tarjeta.jpg"));
+    Form44->OpenPictureDialog1FileName = home + "/tarjeta.jpg";
+    Form44->CheckBox18->setChecked(eqsl);
+    Form44->ComboBox2->setCurrentIndex(0);
+    Form44->move(200, 90);
+    Form45->move(120, 90);
+    ASSERT_TRUE(writeLines(layoutPath(), Form44->lineasDiseno(0, 0)));
+
+    TStringGrid *g = Form1->StringGrid1;
+    QStringList qso(30);
+    qso[0] = "00001", qso[1] = "EA2XYZ", qso[2] = "10:00", qso[3] = "2024/01/02", qso[4] = "20M", qso[5] = "SSB";
+    qso[6] = "59", qso[7] = "59", qso[12] = "ANA", qso[13] = "1704189600";
+    for (int c : {14, 15, 17, 18})
+        qso[c] = "N";
+    g->SetRowCount(3);
+    g->Model()->SetRowCells(1, qso);
+    g->SetCells(0, 2, ">>");
+    g->SetRow(1);
 }
 
 QString WmFixture::act(const std::function<void()> &user)
@@ -127,6 +166,13 @@ void click(const std::function<QWidget *()> &widget, int button)
     pause(100);
 }
 
+void bringForward(QWidget *window)
+{
+    const QPoint at = onGui([window] { return window->mapToGlobal(QPoint(5, 5)); });
+    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    pause(300);
+}
+
 void type(const QString &text)
 {
     xdotool({"type", "--delay", "20", text});
@@ -140,6 +186,20 @@ void key(const char *name)
 void choose(QAction *item)
 {
     QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+}
+
+void clickMenu(QMenu *menu, QAction *item)
+{
+    const auto at = [](QPoint p) {
+        xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    };
+    at(onGui([menu] {
+        QMenuBar *bar = Form1->menuBar();
+        return bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center());
+    }));
+    if (!waitFor([menu] { return menu->isVisible(); }))
+        throw UserError("the menu does not open");
+    at(onGui([menu, item] { return menu->mapToGlobal(menu->actionGeometry(item).center()); }));
 }
 
 QWidget *waitForWindow(const QString &titleOrText, int ms)
@@ -156,7 +216,7 @@ QWidget *waitForWindow(const QString &titleOrText, int ms)
         }
         return found != nullptr;
     };
-    if (!waitFor(shown, ms))
+    if (!waitFor(shown, ms) && (QProcess::execute("import", {"-window", "root", "/tmp/wmfail.png"}), true))
         throw UserError("\"" + titleOrText.toStdString() + "\" does not open");
     if (!waitUntil([&] { return managed(found); }, 3000))
         throw UserError("\"" + titleOrText.toStdString() + "\" is not managed by the window manager");

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 class QAction;
+class QMenu;
 
 class WmFixture : public ::testing::Test
 {
@@ -29,6 +30,10 @@ protected:
 
     QTemporaryDir home;
 };
+
+// A QSO in the log and a card (of eQSL size, the largest, or of 14 cm) whose
+// windows printqsl.prt puts where their bottom edges fall below the screen.
+void cardAndQso(bool eqsl);
 
 // What a user sees went wrong; ends the user's acts.
 struct UserError : std::runtime_error
@@ -58,10 +63,14 @@ bool waitUntil(const std::function<bool()> &condition, int ms = 5000);
 void pause(int ms);
 // Presses the mouse button in the middle of the widget (1 left, 3 right).
 void click(const std::function<QWidget *()> &widget, int button = 1);
+// Clicks near the window's top left corner, as a user brings a window forward.
+void bringForward(QWidget *window);
 void type(const QString &text);
 void key(const char *name);
 // As the menu item is chosen: its handler runs from the event loop.
 void choose(QAction *item);
+// Clicks the main window's menu, then its item.
+void clickMenu(QMenu *menu, QAction *item);
 
 // A shown window with this title, or a message box with this text in it, once
 // the window manager manages it.
