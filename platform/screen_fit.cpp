@@ -59,14 +59,17 @@ void fitOnScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    const QMargins m = frameEstimate(window);
-    const QRect frame(window->pos(), window->size().grownBy(m));
+    const QMargins own = frameOf(window);
+    const QMargins m = own.isNull() ? frameEstimate(window) : own;
+    // Until the window manager framed it, a created window's position is that of its contents.
+    const QPoint shift = own.isNull() ? QPoint(m.left(), m.top()) : QPoint();
+    const QRect frame(window->pos() - shift, window->size().grownBy(m));
     const QSize minimum = window->minimumSize().grownBy(m);
     const QRect fitted = fitFrame(frame, minimum, screen->availableGeometry());
     if (fitted.size() != frame.size())
         window->resize(fitted.size().shrunkBy(m));
     if (fitted.topLeft() != frame.topLeft())
-        window->move(fitted.topLeft());
+        window->move(fitted.topLeft() + shift);
 }
 
 } // namespace
@@ -94,15 +97,17 @@ void fitShownWindow(QObject *receiver, const QEvent *event)
             awaiting.emplace_back(window);
         return;
     }
-    if (event->type() != QEvent::Expose || awaiting.empty() || receiver->isWidgetType())
+    if (awaiting.empty() || (event->type() != QEvent::Expose && event->type() != QEvent::Move))
         return;
     for (auto it = awaiting.begin(); it != awaiting.end();) {
         QWidget *window = *it;
         if (!window || !window->isVisible()) {
             it = awaiting.erase(it);
-        } else if (window->windowHandle() == receiver) {
+        } else if (window->windowHandle() == receiver || window == receiver) {
+            if (frameOf(window).isNull())
+                return;
             awaiting.erase(it);
-            if (fits(window) && !frameOf(window).isNull())
+            if (fits(window))
                 fitOnScreen(window);
             return;
         } else {

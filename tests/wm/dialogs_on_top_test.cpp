@@ -91,6 +91,7 @@ const DialogPath kPaths[] = {
          expectDialog(QString::fromUtf8("Recuerda seleccionar el tamaño del papel 10x15"), "Aceptar");
          expectDialog("Imprimir", "Cancelar");
          bringForward(Form45);
+         expectOnTop(Form45, "Vista Previa PrintQSL");
          click([] { return Form45->SpeedButton2; });
          expectDialog(QString::fromUtf8("La configuración SMTP está incompleta..."), "Aceptar");
          expectDialog(QString::fromUtf8("Configuración Correo"), "Cerrar");

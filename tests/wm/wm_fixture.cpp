@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QProcess>
 #include <QPointer>
 #include <QThread>
 #include <atomic>
@@ -52,10 +51,14 @@ void WmFixture::SetUp()
     qputenv("KJZ_HOME", home.path().toUtf8());
     installShippedFiles();
     setSecretStore(std::make_unique<MemorySecretStore>());
-    // The station is set up, so the start asks nothing; PSKReporter cannot be reached.
+    // The station is set up, so the start asks nothing; PSKReporter and the
+    // cluster cannot be reached; the cluster and digital windows were last
+    // closed with their title bars off the screen.
     ASSERT_TRUE(writeLines(home.path() + "/config.ini",
                            {"[section 1]", "Callsign=EA1ABC", "Name=Ana", "Locator=IN73", "Latitud=43.021",
-                            "Longitud=-5.958", "PSKReporterServidor=no-such-host.invalid"}));
+                            "Longitud=-5.958", "PSKReporterServidor=no-such-host.invalid",
+                            "DXClusterNodo=127.0.0.1:9", "SpotLeft=-300", "SpotTop=-40", "DigiLeft=600",
+                            "DigiTop=-30", "DigiWidth=1075", "DigiHeight=690"}));
     createWindows();
     Form1->show();
     ASSERT_EQ(act([] {
@@ -168,7 +171,8 @@ void click(const std::function<QWidget *()> &widget, int button)
 
 void bringForward(QWidget *window)
 {
-    const QPoint at = onGui([window] { return window->mapToGlobal(QPoint(5, 5)); });
+    // On the title bar, which only the window manager handles.
+    const QPoint at = onGui([window] { return window->frameGeometry().topLeft() + QPoint(60, 8); });
     xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     pause(300);
 }
@@ -216,7 +220,7 @@ QWidget *waitForWindow(const QString &titleOrText, int ms)
         }
         return found != nullptr;
     };
-    if (!waitFor(shown, ms) && (QProcess::execute("import", {"-window", "root", "/tmp/wmfail.png"}), true))
+    if (!waitFor(shown, ms))
         throw UserError("\"" + titleOrText.toStdString() + "\" does not open");
     if (!waitUntil([&] { return managed(found); }, 3000))
         throw UserError("\"" + titleOrText.toStdString() + "\" is not managed by the window manager");

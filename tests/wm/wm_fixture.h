@@ -63,7 +63,7 @@ bool waitUntil(const std::function<bool()> &condition, int ms = 5000);
 void pause(int ms);
 // Presses the mouse button in the middle of the widget (1 left, 3 right).
 void click(const std::function<QWidget *()> &widget, int button = 1);
-// Clicks near the window's top left corner, as a user brings a window forward.
+// Clicks the window's title bar, as a user brings a window forward.
 void bringForward(QWidget *window);
 void type(const QString &text);
 void key(const char *name);
