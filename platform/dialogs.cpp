@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/dialog_owner.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
@@ -12,11 +14,11 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace Dialogs {
 namespace {
@@ -27,9 +29,20 @@ Responder &responder()
     return r;
 }
 
-QWidget *parentWindow()
+// Opens in front of the window that asked, and stays on top with it.
+void inFront(QWidget &dialog, const QWidget *owner)
 {
-    return QApplication::activeWindow();
+    if (dialogStaysOnTop(owner))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+int messageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+               QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+{
+    QWidget *owner = dialogOwner();
+    QMessageBox box(icon, title, text, buttons, owner);
+    inFront(box, owner);
+    return box.exec();
 }
 
 // Wide enough for the window manager to show the whole title beside the
@@ -56,23 +69,21 @@ int box(Kind kind, const QString &title, const QString &message)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     switch (kind) {
     case Kind::Question:
-        return QMessageBox::question(parentWindow(), t, text, QMessageBox::Yes | QMessageBox::No)
-                       == QMessageBox::Yes
+        return messageBox(QMessageBox::Question, t, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
                    ? Yes
                    : No;
     case Kind::WarningQuestion:
-        return QMessageBox::warning(parentWindow(), t, text, QMessageBox::Yes | QMessageBox::Cancel)
-                       == QMessageBox::Yes
+        return messageBox(QMessageBox::Warning, t, text, QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes
                    ? Yes
                    : Cancel;
     case Kind::Warning:
-        QMessageBox::warning(parentWindow(), t, text);
+        messageBox(QMessageBox::Warning, t, text);
         return Ok;
     case Kind::Error:
-        QMessageBox::critical(parentWindow(), t, text);
+        messageBox(QMessageBox::Critical, t, text);
         return Ok;
     default:
-        QMessageBox::information(parentWindow(), t, text);
+        messageBox(QMessageBox::Information, t, text);
         return Ok;
     }
 }
@@ -82,7 +93,9 @@ QString fileDialog(Kind kind, const QString &title, const QString &filter, const
 {
     if (responder())
         return responder()({kind, title, {}, filter, defaultExt, fileName, nullptr}).path;
-    QFileDialog dlg(parentWindow(), title, fileName, qtFilter(filter));
+    QWidget *owner = dialogOwner();
+    QFileDialog dlg(owner, title, fileName, qtFilter(filter));
+    inFront(dlg, owner);
     dlg.setDefaultSuffix(defaultExt);
     if (kind == Kind::SaveFile) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -135,7 +148,9 @@ void showLongMessage(const QString &text, const QString &title)
         responder()({Kind::Message, title, text, {}, {}, {}, nullptr});
         return;
     }
-    QDialog dlg(parentWindow());
+    QWidget *owner = dialogOwner();
+    QDialog dlg(owner);
+    inFront(dlg, owner);
     dlg.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     auto *layout = new QVBoxLayout(&dlg);
     auto *texto = new QPlainTextEdit(text, &dlg);
@@ -177,7 +192,9 @@ bool printerSetup(QPrinter *printer)
         r.printer = printer;
         return responder()(r).code == Ok;
     }
-    QPrintDialog dlg(printer, parentWindow());
+    QWidget *owner = dialogOwner();
+    QPrintDialog dlg(printer, owner);
+    inFront(dlg, owner);
     return dlg.exec() == QDialog::Accepted;
 }
 
@@ -193,7 +210,10 @@ QColor chooseColour(const QColor &initial)
         const Reply reply = responder()(r);
         return reply.code == Ok && !reply.path.isEmpty() ? QColor(reply.path) : QColor();
     }
-    return QColorDialog::getColor(initial, parentWindow());
+    QWidget *owner = dialogOwner();
+    QColorDialog dlg(initial, owner);
+    inFront(dlg, owner);
+    return dlg.exec() == QDialog::Accepted ? dlg.selectedColor() : QColor();
 }
 
 bool chooseFont(QFont &font)
@@ -209,42 +229,62 @@ bool chooseFont(QFont &font)
         font = chosen;
         return true;
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parentWindow());
-    if (ok)
-        font = chosen;
-    return ok;
+    QWidget *owner = dialogOwner();
+    QFontDialog dlg(font, owner);
+    inFront(dlg, owner);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    font = dlg.selectedFont();
+    return true;
 }
 
 QString inputText(const QString &title, const QString &prompt, const QString &defaultText)
 {
     if (responder())
         return responder()({Kind::Input, title, prompt, {}, {}, defaultText, nullptr}).path;
-    QInputDialog dialog(parentWindow());
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    roomForTitle(&dialog);
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    QWidget *owner = dialogOwner();
+    QInputDialog dlg(owner);
+    inFront(dlg, owner);
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    roomForTitle(&dlg);
+    return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
 }
 
 int showModal(QWidget *window)
 {
     if (responder())
         return responder()({Kind::Modal, window->windowTitle(), {}, {}, {}, {}, window}).code;
-    if (auto *dlg = qobject_cast<QDialog *>(window))
-        return dlg->exec();
-    // A plain window shown modally: wait until it hides.
     QPointer<QWidget> w(window);
-    const Qt::WindowModality old = window->windowModality();
-    window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    QEventLoop loop;
-    while (w && w->isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    if (w)
-        w->setWindowModality(old);
-    return 0;
+    QWidget *owner = dialogOwner();
+    // On top only while it is shown modally for a window that stays on top.
+    const bool onTop = !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && dialogStaysOnTop(owner);
+    if (onTop)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Transient for the asking window, as a dialog is: a window manager keeps
+    // it above that window and gives it the focus.
+    if (owner && owner->window() != window) {
+        window->winId();
+        window->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
+    int result = 0;
+    if (auto *dlg = qobject_cast<QDialog *>(window)) {
+        result = dlg->exec();
+    } else {
+        // A plain window shown modally: wait until it hides.
+        const Qt::WindowModality old = window->windowModality();
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+        QEventLoop loop;
+        while (w && w->isVisible())
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        if (w)
+            w->setWindowModality(old);
+    }
+    if (onTop && w && !w->isVisible())
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    return result;
 }
 
 QString qtFilter(const QString &filter)

@@ -1,6 +1,8 @@
 #include "platform/guard.h"
 
+#include "platform/dialog_owner.h"
 #include "platform/dialogs.h"
+#include "platform/screen_fit.h"
 
 #include <QDebug>
 #include <QMetaObject>
@@ -62,7 +64,11 @@ KjzApplication::KjzApplication(int &argc, char **argv)
 bool KjzApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        const AskingWindowScope asking(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        // After the window placed itself, and again once it is framed.
+        fitShownWindow(receiver, event);
+        return handled;
     } catch (const std::exception &e) {
         dropException(e.what());
     } catch (...) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/dialog_owner.h"
+
 #include <QApplication>
 #include <exception>
 #include <type_traits>
@@ -35,14 +37,21 @@ auto guarded(F f)
     };
 }
 
-// Connects a signal to a handler through the guard.
+// Connects a signal to a handler through the guard; the dialogs the handler
+// asks for open in front of the context's window.
 template<class Sender, class Signal, class F>
 QMetaObject::Connection onEvent(Sender *sender, Signal signal, QObject *context, F handler)
 {
-    return QObject::connect(sender, signal, context, guarded(std::move(handler)));
+    return QObject::connect(sender, signal, context,
+                            guarded([context, handler = std::move(handler)](auto &&...args) {
+                                const AskingWindowScope asking(context);
+                                callHandler(handler, std::forward<decltype(args)>(args)...);
+                            }));
 }
 
-// The application object: events that throw are dropped the same way.
+// The application object: events that throw are dropped the same way. It also
+// keeps the window whose event is handled (dialogs open in front of it) and fits
+// each window that is shown to its screen.
 class KjzApplication : public QApplication
 {
 public:

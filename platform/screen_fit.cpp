@@ -1,0 +1,117 @@
+#include "platform/screen_fit.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QMargins frameOf(const QWidget *w)
+{
+    const QRect outer = w->frameGeometry();
+    const QRect inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// A window not shown before has no frame yet: it gets the frame another shown
+// window of the same kind has.
+QMargins frameEstimate(const QWidget *window)
+{
+    const QMargins own = frameOf(window);
+    if (!own.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    const bool tool = window->windowType() == Qt::Tool;
+    QMargins other;
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == window || !w->isVisible() || w->windowType() == Qt::Popup)
+            continue;
+        const QMargins m = frameOf(w);
+        if (m.isNull())
+            continue;
+        if ((w->windowType() == Qt::Tool) == tool)
+            return m;
+        other = m;
+    }
+    return other;
+}
+
+// Shown, and not yet framed by the window manager.
+std::vector<QPointer<QWidget>> &awaitingFrame()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool fits(const QWidget *window)
+{
+    return window->isWindow() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip
+           && window->windowType() != Qt::Desktop
+           && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void fitOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QMargins own = frameOf(window);
+    const QMargins m = own.isNull() ? frameEstimate(window) : own;
+    // Until the window manager framed it, a created window's position is that of its contents.
+    const QPoint shift = own.isNull() ? QPoint(m.left(), m.top()) : QPoint();
+    const QRect frame(window->pos() - shift, window->size().grownBy(m));
+    const QSize minimum = window->minimumSize().grownBy(m);
+    const QRect fitted = fitFrame(frame, minimum, screen->availableGeometry());
+    if (fitted.size() != frame.size())
+        window->resize(fitted.size().shrunkBy(m));
+    if (fitted.topLeft() != frame.topLeft())
+        window->move(fitted.topLeft() + shift);
+}
+
+} // namespace
+
+QRect fitFrame(const QRect &frame, const QSize &minimum, const QRect &available)
+{
+    QRect r = frame;
+    r.setWidth(std::max(std::min(r.width(), available.width()), minimum.width()));
+    r.setHeight(std::max(std::min(r.height(), available.height()), minimum.height()));
+    // Left and top edges win over right and bottom: the title bar stays reachable.
+    r.moveLeft(std::max(std::min(r.left(), available.right() + 1 - r.width()), available.left()));
+    r.moveTop(std::max(std::min(r.top(), available.bottom() + 1 - r.height()), available.top()));
+    return r;
+}
+
+void fitShownWindow(QObject *receiver, const QEvent *event)
+{
+    auto &awaiting = awaitingFrame();
+    if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(receiver);
+        if (!fits(window))
+            return;
+        fitOnScreen(window);
+        if (std::find(awaiting.begin(), awaiting.end(), window) == awaiting.end())
+            awaiting.emplace_back(window);
+        return;
+    }
+    if (awaiting.empty() || (event->type() != QEvent::Expose && event->type() != QEvent::Move))
+        return;
+    for (auto it = awaiting.begin(); it != awaiting.end();) {
+        QWidget *window = *it;
+        if (!window || !window->isVisible()) {
+            it = awaiting.erase(it);
+        } else if (window->windowHandle() == receiver || window == receiver) {
+            if (frameOf(window).isNull())
+                return;
+            awaiting.erase(it);
+            if (fits(window))
+                fitOnScreen(window);
+            return;
+        } else {
+            ++it;
+        }
+    }
+}
