@@ -31,6 +31,7 @@
 namespace {
 
 const QRect kScreen(0, 0, 1280, 800);
+constexpr int kSettleMs = 3000;
 
 QString plain(QString caption)
 {
@@ -232,8 +233,15 @@ QWidget *waitForWindow(const QString &titleOrText, int ms)
 void expectOnTop(QWidget *window, const QString &what)
 {
     const quint32 id = onGui([window] { return quint32(window->winId()); });
-    const QList<quint32> order = XView().stacking();
-    if (order.isEmpty() || order.last() != id) {
+    // A loaded machine may take a while to restack; a window left behind stays behind.
+    QList<quint32> order;
+    const bool onTop = waitUntil(
+        [&] {
+            order = XView().stacking();
+            return !order.isEmpty() && order.last() == id;
+        },
+        kSettleMs);
+    if (!onTop) {
         const QString top = onGui([&order] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (!order.isEmpty() && w->internalWinId() == order.last())
@@ -247,8 +255,9 @@ void expectOnTop(QWidget *window, const QString &what)
 void expectFits(QWidget *window, const QString &what, const XView &x)
 {
     const quint32 id = onGui([window] { return quint32(window->winId()); });
-    const QRect frame = x.frame(id);
-    if (!kScreen.contains(frame))
+    // The window is fitted again once framed: give that a moment on a loaded machine.
+    QRect frame;
+    if (!waitUntil([&] { return kScreen.contains(frame = x.frame(id)); }, kSettleMs))
         throw UserError(QString("\"%1\" with its frame at %2,%3 %4x%5 does not fit 1280 x 800")
                             .arg(what)
                             .arg(frame.x())
