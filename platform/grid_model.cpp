@@ -28,8 +28,9 @@ void setEnd(QChar *p, int col, quint32 end)
 } // namespace
 
 GridModel::GridModel(int cols, int rows, QObject *parent)
-    : QAbstractTableModel(parent), m_rows(qMax(rows, 0)), m_cols(qMax(cols, 0))
+    : QAbstractTableModel(parent), m_cols(qMax(cols, 0))
 {
+    m_rows.resize(rows);
 }
 
 void GridModel::BeginUpdate()
@@ -58,7 +59,7 @@ void GridModel::SetColCount(int cols)
             cells << CellView(c, r);
         Row fresh;
         setRowFrom(fresh, cols, cells);
-        m_rows[r] = std::move(fresh);
+        m_rows.edit(r) = std::move(fresh);
     }
     m_cols = cols;
     EndUpdate();
@@ -161,7 +162,7 @@ void GridModel::SetCells(int col, int row, const QString &value)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_cols)
         return;
-    Row &r = m_rows[row];
+    Row &r = m_rows.edit(row);
     if (r.packed.isEmpty()) {
         if (value.isEmpty())
             return;
@@ -191,7 +192,7 @@ void GridModel::SetRowCells(int row, const QList<QStringView> &cells)
 {
     if (row < 0 || row >= RowCount())
         return;
-    setRowFrom(m_rows[row], m_cols, cells);
+    setRowFrom(m_rows.edit(row), m_cols, cells);
     if (!m_updating) {
         if (row < m_fixedRows)
             emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
@@ -216,7 +217,8 @@ void GridModel::PutRows(int first, const Snapshot &rows)
     BeginUpdate();
     if (RowCount() < first + rows.RowCount())
         m_rows.resize(first + rows.RowCount());
-    std::copy(rows.m_rows.begin(), rows.m_rows.end(), m_rows.begin() + first);
+    for (int r = 0; r < rows.RowCount(); ++r)
+        m_rows.edit(first + r) = rows.m_rows[r];
     EndUpdate();
 }
 
@@ -238,7 +240,7 @@ void GridModel::InsertRow(int row)
     const bool notify = !m_updating && row >= m_fixedRows;
     if (notify)
         beginInsertRows(QModelIndex(), row - m_fixedRows, row - m_fixedRows);
-    m_rows.insert(m_rows.begin() + row, Row());
+    m_rows.insert(row, Row());
     if (notify)
         endInsertRows();
 }
@@ -250,7 +252,7 @@ void GridModel::DeleteRow(int row)
     const bool notify = !m_updating && row >= m_fixedRows;
     if (notify)
         beginRemoveRows(QModelIndex(), row - m_fixedRows, row - m_fixedRows);
-    m_rows.erase(m_rows.begin() + row);
+    m_rows.erase(row);
     if (notify)
         endRemoveRows();
 }
@@ -258,8 +260,9 @@ void GridModel::DeleteRow(int row)
 void GridModel::ClearCells()
 {
     BeginUpdate();
-    for (Row &r : m_rows)
-        r = Row();
+    const int rows = RowCount();
+    m_rows = GridRows();
+    m_rows.resize(rows);
     EndUpdate();
 }
 
@@ -272,8 +275,9 @@ void GridModel::ReorderRows(int first, const std::vector<int> &order)
     std::vector<Row> moved;
     moved.reserve(order.size());
     for (int old : order)
-        moved.push_back(std::move(m_rows[old]));
-    std::move(moved.begin(), moved.end(), m_rows.begin() + first);
+        moved.push_back(std::move(m_rows.edit(old)));
+    for (size_t i = 0; i < moved.size(); ++i)
+        m_rows.edit(first + int(i)) = std::move(moved[i]);
     if (!m_updating)
         emit layoutChanged();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/grid_rows.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
@@ -15,14 +17,11 @@ public:
     // offsets of 32 bits (two characters each), then the cells' texts one after
     // the other. Empty = all cells empty. A scan reads one block per row, and a
     // snapshot of the whole grid copies no cell data.
-    struct Row
-    {
-        QString packed;
-    };
+    using Row = GridRows::Row;
 
     // The cells as they were at one moment, readable from another thread while
-    // the grid goes on changing. Taking one copies nothing: the rows are shared
-    // until the grid next changes while the snapshot still lives.
+    // the grid goes on changing. Taking one copies nothing: the rows are shared,
+    // and a change of the grid while the snapshot lives copies one chunk of rows.
     class Snapshot
     {
     public:
@@ -33,7 +32,7 @@ public:
     private:
         friend class GridModel;
         int m_cols = 0;
-        QList<Row> m_rows;
+        GridRows m_rows;
     };
 
     explicit GridModel(int cols = 5, int rows = 5, QObject *parent = nullptr);
@@ -81,7 +80,7 @@ private:
     static void setRowFrom(Row &row, int cols, const QList<QStringView> &cells);
     void cellChanged(int col, int row);
 
-    QList<Row> m_rows;
+    GridRows m_rows;
     int m_cols = 0;
     int m_fixedRows = 1;
     int m_updating = 0;

@@ -1,11 +1,14 @@
 #include "platform/string_grid.h"
 
+#include "platform/grid_cell_painter.h"
+
 #include <QHeaderView>
 
 TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     : QTableView(parent), m_model(new GridModel(cols, rows, this))
 {
     setModel(m_model);
+    setItemDelegate(new GridCellPainter(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -66,6 +66,9 @@ LogBook::Figures LogBook::read(int row)
 {
     Figures f;
     f.serial = serialOfCell(m_cells->CellView(0, row));
+    const QStringView call = m_cells->CellView(1, row);
+    const auto known = m_calls.find(call.toString());
+    f.call = known != m_calls.end() ? known->first : call.toString();
     for (int i = 0; i < 4; ++i) {
         const QStringView cell = m_cells->CellView(kFirstCounted + i, row);
         if (const std::optional<quint64> key = shortCellKey(cell)) {
@@ -91,6 +94,10 @@ int &LogBook::countOf(int column, const CellKey &key)
 
 void LogBook::count(const Figures &f, int delta)
 {
+    const auto call = m_calls.try_emplace(f.call, 0).first;
+    call->second += delta;
+    if (call->second == 0)
+        m_calls.erase(call);
     if (f.serial) {
         int &n = m_serials[*f.serial];
         n += delta;
@@ -120,6 +127,7 @@ void LogBook::ensureFresh()
     m_distinct = {};
     m_qsl = {};
     m_longIds.clear();
+    m_calls.clear();
     // Room for the QSOs still to come: the first adds do not move the whole log's figures.
     m_rows.reserve(size_t(m_cells->RowCount()) * 3 / 2 + 64);
     m_rows.assign(size_t(m_cells->RowCount()), Figures{});
@@ -172,7 +180,7 @@ void LogBook::rowsChanged(int first, int last, int firstCol, int lastCol)
         m_fresh = false;
         return;
     }
-    const bool counted = touches(firstCol, lastCol, 0) || firstCol <= kFirstCounted + 3 && lastCol >= kFirstCounted
+    const bool counted = touches(firstCol, lastCol, 0) || touches(firstCol, lastCol, 1) || firstCol <= kFirstCounted + 3 && lastCol >= kFirstCounted
                          || std::any_of(kQslColumns.begin(), kQslColumns.end(),
                                         [&](int c) { return touches(firstCol, lastCol, c); });
     if (!counted)
@@ -220,6 +228,15 @@ TConfirmados LogBook::confirmed()
 {
     ensureFresh();
     return {m_qsl[0], m_qsl[1], m_qsl[2], m_qsl[3]};
+}
+
+int LogBook::callsStartingWith(QStringView prefix)
+{
+    ensureFresh();
+    int rows = 0;
+    for (auto it = m_calls.lower_bound(prefix.toString()); it != m_calls.end() && it->first.startsWith(prefix); ++it)
+        rows += it->second;
+    return rows;
 }
 
 scoring::ScoreSheet LogBook::rescore(const scoring::ScoreSheet &start, const scoring::EntityLookup &lookup,

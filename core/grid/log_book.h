@@ -30,6 +30,8 @@ public:
     // The same figures as EstadisticasLog and cuentaConfirmados.
     TEstadisticasLog statistics();
     TConfirmados confirmed();
+    // Rows (header excepted, marker row included) whose call, column 1, begins with `prefix`, exact case.
+    int callsStartingWith(QStringView prefix);
     // The full rescoring of the log from the score sheet `start`.
     scoring::ScoreSheet rescore(const scoring::ScoreSheet &start, const scoring::EntityLookup &lookup,
                                 const scoring::Params &params);
@@ -46,6 +48,7 @@ private:
         std::optional<int> serial;
         std::array<CellKey, 4> cells;
         quint8 qsl = 0; // bits: paper sent, paper received, eQSL sent, eQSL received
+        QString call;   // shares the text of its key in m_calls
     };
 
     void rowsInserted(int first, int last);
@@ -68,5 +71,7 @@ private:
     std::array<int, 4> m_distinct{};
     std::array<int, 4> m_qsl{};
     QHash<QString, quint64> m_longIds;
+    // Every row's call with its number of rows, in the order that keeps a prefix's calls together.
+    std::map<QString, int> m_calls;
     scoring::ScoreKeeper m_score;
 };

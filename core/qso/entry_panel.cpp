@@ -92,7 +92,7 @@ void TForm1::compruebapartereves(const QString &indi)
     if (ListBox1)
         ListBox1->clear();
     const CoincidenciasParciales c = coincidenciasParciales(*StringGrid1->Model(), indi, ComboBox1->currentText(),
-                                                            ComboBox2->currentText());
+                                                            ComboBox2->currentText(), libro.get());
     if (ListBox1)
         ListBox1->addItems(c.indicativos);
     if (c.dupe) {

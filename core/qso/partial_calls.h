@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class GridModel;
+class LogBook;
 
 struct CoincidenciasParciales
 {
@@ -11,6 +12,8 @@ struct CoincidenciasParciales
 };
 
 // The typed call without blanks against column 1 of every row (exact,
-// case-sensitive start); fewer than 2 characters match nothing.
+// case-sensitive start); fewer than 2 characters match nothing. The log
+// book's index of calls, when given, spares the scan when nothing matches and
+// ends it at the last match.
 CoincidenciasParciales coincidenciasParciales(const GridModel &grid, const QString &indi, const QString &banda,
-                                              const QString &modo);
+                                              const QString &modo, LogBook *libro = nullptr);

@@ -1,6 +1,11 @@
 #include "platform/grid_model.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -65,6 +70,95 @@ TEST(GridModelPutRows, TakesTheRowsOfASnapshotAndGrows)
     ancho.SetCells(0, 0, "z");
     g.PutRows(0, ancho.TakeSnapshot());
     EXPECT_EQ(g.Cells(0, 0), "h1");
+}
+
+// Rows are kept in shared chunks: after random inserts, deletes, edits, resizes,
+// reorders and pasted rows over several chunks, the grid reads as a plain list
+// of rows does, and a snapshot keeps reading what the grid held when it was taken.
+TEST(GridModel, ChunkedRowsAndSnapshotsFollowAPlainListThroughRandomChanges)
+{
+    QRandomGenerator rng(7);
+    GridModel g(2, 0);
+    std::vector<QString> plain;
+    const auto text = [&](int n) { return n % 5 ? QString("r%1").arg(n) : QString(); };
+    const auto expectSame = [](const auto &read, const std::vector<QString> &rows, int rowCount, int step) {
+        ASSERT_EQ(rowCount, int(rows.size())) << step;
+        for (int r = 0; r < rowCount; ++r)
+            ASSERT_EQ(read(r), rows[size_t(r)]) << "step " << step << " row " << r;
+    };
+    g.SetRowCount(2500);
+    plain.assign(2500, QString());
+    std::optional<GridModel::Snapshot> snapshot;
+    std::vector<QString> atSnapshot;
+    for (int step = 0; step < 3000; ++step) {
+        const int rows = g.RowCount();
+        switch (rng.bounded(9)) {
+        case 0:
+        case 1:
+        case 2: {
+            const int at = int(rng.bounded(rows + 1));
+            g.InsertRow(at);
+            g.SetCells(1, at, text(step));
+            plain.insert(plain.begin() + at, text(step));
+            break;
+        }
+        case 3:
+        case 4:
+            if (rows > 0) {
+                const int at = int(rng.bounded(rows));
+                g.DeleteRow(at);
+                plain.erase(plain.begin() + at);
+            }
+            break;
+        case 5:
+            if (rows > 0) {
+                const int at = int(rng.bounded(rows));
+                g.SetCells(1, at, text(step));
+                plain[size_t(at)] = text(step);
+            }
+            break;
+        case 6: {
+            const int to = qMax(rows + int(rng.bounded(2100)) - 1050, 0);
+            g.SetRowCount(to);
+            plain.resize(size_t(to));
+            break;
+        }
+        case 7:
+            if (rows > 10) {
+                const int first = int(rng.bounded(rows - 10)), n = int(rng.bounded(qMin(rows - first, 1500)));
+                std::vector<int> order(static_cast<size_t>(n));
+                std::iota(order.begin(), order.end(), first);
+                std::shuffle(order.begin(), order.end(), std::mt19937(step));
+                g.ReorderRows(first, order);
+                std::vector<QString> moved;
+                for (int old : order)
+                    moved.push_back(plain[size_t(old)]);
+                std::copy(moved.begin(), moved.end(), plain.begin() + first);
+            }
+            break;
+        default: {
+            GridModel pasted(2, 3);
+            for (int r = 0; r < 3; ++r)
+                pasted.SetCells(1, r, text(step + r));
+            const int at = int(rng.bounded(rows + 3));
+            g.PutRows(at, pasted.TakeSnapshot());
+            if (plain.size() < size_t(at + 3))
+                plain.resize(size_t(at + 3));
+            for (int r = 0; r < 3; ++r)
+                plain[size_t(at + r)] = text(step + r);
+        }
+        }
+        if (step % 500 == 0) {
+            if (snapshot)
+                expectSame([&](int r) { return snapshot->CellView(1, r).toString(); }, atSnapshot,
+                           snapshot->RowCount(), step);
+            snapshot = g.TakeSnapshot();
+            atSnapshot = plain;
+        }
+        if (step % 50 == 0)
+            expectSame([&](int r) { return g.Cells(1, r); }, plain, g.RowCount(), step);
+    }
+    expectSame([&](int r) { return g.Cells(1, r); }, plain, g.RowCount(), -1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/grid/log_book.h"
 #include "core/qso/new_qso_row.h"
+#include "core/qso/partial_calls.h"
 #include "platform/grid_model.h"
 
 #include "support/qt_printers.h"
@@ -78,6 +79,14 @@ void expectSameAsRecount(LogBook &book, const GridModel &g, int step)
     EXPECT_EQ(keptQsl.tarjetaRecibida, wholeQsl.tarjetaRecibida) << step;
     EXPECT_EQ(keptQsl.eqslEnviada, wholeQsl.eqslEnviada) << step;
     EXPECT_EQ(keptQsl.eqslRecibida, wholeQsl.eqslRecibida) << step;
+    // The call box's check through the kept index of calls against a scan of every row.
+    const QString band = g.Cells(4, 1);
+    for (const char *typed : {"EA", "E A 1", "DL1ABC", "W6ZZ", "W1AWX", "ea", "XX", "ZZ9", "W", ">>"}) {
+        const CoincidenciasParciales indexed = coincidenciasParciales(g, typed, band, "Y", &book);
+        const CoincidenciasParciales scanned = coincidenciasParciales(g, typed, band, "Y");
+        EXPECT_EQ(indexed.indicativos, scanned.indicativos) << step << " " << typed;
+        EXPECT_EQ(indexed.dupe, scanned.dupe) << step << " " << typed;
+    }
 }
 
 void expectSameSheet(const ScoreSheet &kept, const ScoreSheet &whole, int step)
