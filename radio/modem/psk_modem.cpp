@@ -18,6 +18,12 @@ constexpr LoopGains kAcquireBpsk{0.15, 0.01}, kHoldBpsk{0.06, 0.002};
 constexpr LoopGains kAcquireQpsk{0.5, 0.06}, kHoldQpsk{0.15, 0.01};
 // Phase reversals in a row that make a run idle rather than chance.
 constexpr int kIdleRun = 12;
+// How closely idle's reversals line up (the size of their averaged phasor)
+// before their drift is taken for the carrier's; text leaves them scattered.
+constexpr float kIdleLinedUp = 0.7f;
+// Phase step per symbol (radians) by which the loop may differ from idle's
+// own before it takes idle's: about a hertz at 31.25 baud.
+constexpr double kIdleDriftSlack = 0.2;
 // Symbols the signal stays down before the over counts as ended.
 constexpr int kGoneSymbols = 16;
 // Per symbol: an over's level is kept through its weakest stretches.
@@ -73,7 +79,7 @@ void PskModem::forgetOver()
     pllPhase_ = pllStep_ = 0;
     lastPhase_ = 0;
     dcd_.lost();
-    quality_ = 0;
+    quality_ = steady_ = 0;
     held_ = false;
     idleRun_ = 0;
     idleDue_ = -1;
@@ -98,7 +104,7 @@ void PskModem::reacquire()
     // Nothing the loop held was the signal, nor are the bits decoded from it.
     pllStep_ = 0;
     held_ = false;
-    quality_ = 0;
+    quality_ = steady_ = 0;
     dcd_.reset();
 }
 
@@ -154,15 +160,19 @@ void PskModem::symbol(cfloat z)
     const bool turned = !qpsk_ && std::abs((trellis_.lastPhase() * std::conj(lastPhase_)).imag()) > 0.5f;
     lastPhase_ = trellis_.lastPhase();
     // How well the symbols sit on the constellation: 1 clean, about 0 for noise.
-    // QPSK's four-fold figure is lower and noisier, so it is averaged longer.
+    // QPSK's four-fold figure is lower and noisier (about 0.25 at -12 dB in
+    // 2500 Hz): averaged over 20 symbols it finds an over soon, but its dips
+    // dropped the hold and the decoder in the middle of one; over 50 it keeps
+    // them.
     const float fit = turned ? 0.0f : std::cos(order * std::arg(e));
     const float keep = qpsk_ ? 0.95f : 0.9f;
     quality_ = keep * quality_ + (1 - keep) * fit;
+    steady_ = 0.98f * steady_ + 0.02f * fit;
     const double err = std::clamp(double(e.imag() / amp_), -1.0, 1.0);
     // Held from a fair fit on, lost only when it has clearly gone; QPSK's
     // quality reads lower than BPSK's at the same noise.
-    if (quality_ > (qpsk_ ? 0.15f : 0.3f)) held_ = true;
-    if (quality_ < (qpsk_ ? 0.0f : 0.3f)) held_ = false;
+    if (qpsk_ ? quality_ > 0.15f && steady_ > 0.1f : quality_ > 0.3f) held_ = true;
+    if ((qpsk_ ? steady_ : quality_) < (qpsk_ ? 0.0f : 0.3f) || gone_) held_ = false;
     const LoopGains loop = held_ ? (qpsk_ ? kHoldQpsk : kHoldBpsk) : qpsk_ ? kAcquireQpsk : kAcquireBpsk;
     pllStep_ += loop.step * err;
     pllPhase_ = std::remainder(pllPhase_ + pllStep_ + loop.phase * err, kTwoPi);
@@ -187,6 +197,21 @@ void PskModem::watchForIdle(cfloat d)
     const bool reversal = turn.real() < -0.5f && (turn * std::conj(lastTurn_)).real() > 0.7f;
     lastTurn_ = turn;
     idleRun_ = reversal ? idleRun_ + 1 : 0;
+    // Idle's half turns, less the half turn, are the carrier's drift alone:
+    // a frequency with no ambiguity, where QPSK's four-fold estimate wraps
+    // beyond an eighth of the baud. Once they line up, a QPSK loop held
+    // elsewhere (a partial fit a few hertz off) lets go and starts from it.
+    reversals_ = 0.9f * reversals_ - 0.1f * turn;
+    const bool lined = std::abs(reversals_) > kIdleLinedUp;
+    if (qpsk_ && lined && !idleLined_) {
+        const double drift = std::arg(reversals_);
+        if (std::abs(std::remainder(drift - pllStep_, kTwoPi)) > kIdleDriftSlack) {
+            pllStep_ = drift;
+            held_ = false;
+            quality_ = steady_ = 0;
+        }
+    }
+    idleLined_ = lined;
     // Once the run is clearly idle, the bits from its start are due out of
     // the path when its depth has passed.
     if (idleRun_ == kIdleRun) idleDue_ = trellis_.depth() - kIdleRun;
@@ -197,7 +222,7 @@ void PskModem::bit(int b)
 {
     // QPSK's four-fold quality falls about twice as fast with the noise as
     // BPSK's two-fold one; its square root opens the decoder alike.
-    const float q = qpsk_ && quality_ > 0 ? std::sqrt(quality_) : quality_;
+    const float q = qpsk_ && fitted() > 0 ? std::sqrt(fitted()) : fitted();
     if (const auto byte = decodeWhileDetected(dcd_, varicode_, b, q))
         if (onByte) onByte(*byte);
 }

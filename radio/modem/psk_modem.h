@@ -7,6 +7,7 @@
 #include "radio/modem/varicode.h"
 #include "radio/modem/varicode_stream.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kjz::modem {
@@ -17,10 +18,11 @@ public:
     PskModem(double baud, bool qpsk, bool lsb);
 
     bool tracking() const override { return held_; }
-    // BPSK's loop finds its frequency unambiguously within a quarter baud
-    // (with a margin for the noise); QPSK's eighth is no wider than the
-    // spectrum's own dead band, so it is given no range of its own.
-    double pullInRange() const override { return qpsk_ ? 0 : baud_ * 0.2; }
+    // The loop finds its frequency unambiguously within a quarter baud
+    // (BPSK) or an eighth (QPSK), with a margin for the noise. Near the noise
+    // the spectrum's reading wanders by more than that; a QPSK carrier moved
+    // on it every frame was never held.
+    double pullInRange() const override { return baud_ * (qpsk_ ? 0.12 : 0.2); }
     double halfBandwidth() const override { return baud_ * 1.5; }
     void receive(const float *x, int n) override;
     void resetReceiver() override;
@@ -40,6 +42,8 @@ private:
     void bit(int b);
     void forgetOver();
     void watchForIdle(cfloat d);
+    // How well the symbols fit: QPSK's quickly found, or kept through its dips.
+    float fitted() const { return qpsk_ ? std::max(quality_, steady_) : quality_; }
 
     bool qpsk_;
     bool lsb_;
@@ -57,12 +61,15 @@ private:
     bool gone_ = false; // it has stayed down: the over has ended
     CarrierDetect dcd_;
     float quality_ = 0;
+    float steady_ = 0; // QPSK's quality averaged longer
     bool held_ = false; // the carrier loop holds the signal
     // carrier phase loop: phase and phase step per symbol, radians
     double pllPhase_ = 0, pllStep_ = 0;
     cfloat lastPhase_ = 0; // the best path's previous symbol
     cfloat lastTurn_ = 0;  // the previous phase change, unit size
     int idleRun_ = 0;      // phase reversals in a row
+    cfloat reversals_ = 0;   // recent phase changes, half a turn taken off, averaged
+    bool idleLined_ = false; // they lined up as idle's do
     int idleDue_ = -1;     // symbols until the path's bits are of that idle
     float amp_ = 0; // average matched-filter output
     PskTrellis trellis_;
