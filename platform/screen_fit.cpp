@@ -1,14 +1,16 @@
 #include "platform/screen_fit.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <vector>
 
 namespace {
+
+constexpr int kFramePollMs = 25;
+constexpr int kFrameWaitMs = 5000;
 
 QMargins frameOf(const QWidget *w)
 {
@@ -40,13 +42,6 @@ QMargins frameEstimate(const QWidget *window)
     return other;
 }
 
-// Shown, and not yet framed by the window manager.
-std::vector<QPointer<QWidget>> &awaitingFrame()
-{
-    static std::vector<QPointer<QWidget>> windows;
-    return windows;
-}
-
 bool fits(const QWidget *window)
 {
     return window->isWindow() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip
@@ -72,6 +67,20 @@ void fitOnScreen(QWidget *window)
         window->move(fitted.topLeft() + shift);
 }
 
+// The window manager frames a window some time after it is shown, and Qt
+// learns the frame without an event to the widget: look for it until it is there.
+void fitOnceFramed(QWidget *window, int triesLeft)
+{
+    QTimer::singleShot(kFramePollMs, window, [window, triesLeft] {
+        if (!window->isVisible() || !fits(window))
+            return;
+        if (!frameOf(window).isNull())
+            fitOnScreen(window);
+        else if (triesLeft > 1)
+            fitOnceFramed(window, triesLeft - 1);
+    });
+}
+
 } // namespace
 
 QRect fitFrame(const QRect &frame, const QSize &minimum, const QRect &available)
@@ -87,31 +96,11 @@ QRect fitFrame(const QRect &frame, const QSize &minimum, const QRect &available)
 
 void fitShownWindow(QObject *receiver, const QEvent *event)
 {
-    auto &awaiting = awaitingFrame();
-    if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
-        auto *window = static_cast<QWidget *>(receiver);
-        if (!fits(window))
-            return;
-        fitOnScreen(window);
-        if (std::find(awaiting.begin(), awaiting.end(), window) == awaiting.end())
-            awaiting.emplace_back(window);
+    if (event->type() != QEvent::Show || event->spontaneous() || !receiver->isWidgetType())
         return;
-    }
-    if (awaiting.empty() || (event->type() != QEvent::Expose && event->type() != QEvent::Move))
+    auto *window = static_cast<QWidget *>(receiver);
+    if (!fits(window))
         return;
-    for (auto it = awaiting.begin(); it != awaiting.end();) {
-        QWidget *window = *it;
-        if (!window || !window->isVisible()) {
-            it = awaiting.erase(it);
-        } else if (window->windowHandle() == receiver || window == receiver) {
-            if (frameOf(window).isNull())
-                return;
-            awaiting.erase(it);
-            if (fits(window))
-                fitOnScreen(window);
-            return;
-        } else {
-            ++it;
-        }
-    }
+    fitOnScreen(window);
+    fitOnceFramed(window, kFrameWaitMs / kFramePollMs);
 }

@@ -172,10 +172,21 @@ void click(const std::function<QWidget *()> &widget, int button)
 
 void bringForward(QWidget *window)
 {
-    // On the title bar, which only the window manager handles.
-    const QPoint at = onGui([window] { return window->frameGeometry().topLeft() + QPoint(60, 8); });
-    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    pause(300);
+    // On the title bar, which only the window manager handles. The window that
+    // gets the focus back from a dialog just closed may still be raised after the
+    // click, so the user clicks again, as a person would.
+    const quint32 id = onGui([window] { return quint32(window->winId()); });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QPoint at = onGui([window] { return window->frameGeometry().topLeft() + QPoint(60, 8); });
+        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        pause(300);
+        const auto onTop = [id] {
+            const QList<quint32> order = XView().stacking();
+            return !order.isEmpty() && order.last() == id;
+        };
+        if (waitUntil(onTop, 1000))
+            return;
+    }
 }
 
 void type(const QString &text)
