@@ -119,6 +119,8 @@ void runBurst(benchmark::State &state, Send send)
     for (auto _ : state) {
         state.PauseTiming();
         fillLog(qsos);
+        // As opening a log book does: the statistics are counted over the log once.
+        Form1->Button1Click();
         Worker::waitForAll();
         const int savesBefore = Tguardando::written();
         state.ResumeTiming();
