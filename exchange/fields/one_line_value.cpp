@@ -1,6 +1,6 @@
 #include "exchange/fields/one_line_value.h"
 
-#include "core/qso/comment_cell.h"
+#include "core/grid/grid_file.h"
 
 #include <algorithm>
 
@@ -25,36 +25,19 @@ QString sinControles(QStringView v)
             s += c;
     return s;
 }
-
-QString saltosEnLinea(const QString &s, bool comentario)
-{
-    if (comentario)
-        return comentarioACelda(s);
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (!esSalto(s[i])) {
-            out += s[i];
-            continue;
-        }
-        out += u' ';
-        if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
-            ++i;
-    }
-    return out;
-}
 } // namespace
 
 QString unaLinea(QStringView v, bool comentario)
 {
     if (std::none_of(v.begin(), v.end(), esControl))
         return v.toString();
-    return saltosEnLinea(sinControles(v), comentario);
+    // The other control characters go first, so that a break cut by one is one break.
+    return gridCellText(sinControles(v), comentario);
 }
 
 QString valorRecibido(QStringView v, bool comentario)
 {
     // Trimmed before the line breaks are turned, so that one at the end of a
     // comment goes rather than becoming the cell's.
-    return saltosEnLinea(sinControles(v).trimmed(), comentario).trimmed();
+    return gridCellText(sinControles(v).trimmed(), comentario).trimmed();
 }
