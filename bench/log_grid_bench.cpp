@@ -56,6 +56,23 @@ void BM_LoadLog(benchmark::State &state)
     state.counters["peak_MB"] = double(u.ru_maxrss) / 1024.0;
 }
 
+// The statistics counted once after a log is opened, as opening it does.
+void BM_CountOpenedLog(benchmark::State &state)
+{
+    if (!Form1->SaveStringGrid(Form1->StringGrid1, g_path)) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form1->BorraLog();
+        if (!Form1->LoadStringGrid(Form1->StringGrid1, g_path))
+            state.SkipWithError("load failed");
+        state.ResumeTiming();
+        Form1->Button1Click();
+    }
+}
+
 void BM_SaveLog(benchmark::State &state)
 {
     for (auto _ : state)
@@ -92,6 +109,7 @@ void BM_AutoSizeAllColumns(benchmark::State &state)
 
 BENCHMARK(BM_SaveLog)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CountOpenedLog)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BackgroundSaveUiShare)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortByCall)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_AutoSizeAllColumns)->Unit(benchmark::kMillisecond)->Iterations(3);

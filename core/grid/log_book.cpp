@@ -13,6 +13,20 @@ bool touches(int firstCol, int lastCol, int col)
 {
     return col >= firstCol && col <= lastCol;
 }
+// The first eight code units of a text packed in their order, so that most comparisons
+// of calls need not read the texts. A unit above 254 ends the key with all ones: texts
+// that tie are compared whole.
+quint64 orderKey(QStringView text)
+{
+    quint64 key = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const char16_t c = i < text.size() ? text[i].unicode() : 0;
+        if (c >= 0xFF)
+            return i == 0 ? ~quint64(0) : (key << (8 * (8 - i))) | (~quint64(0) >> (8 * i));
+        key = (key << 8) | c;
+    }
+    return key;
+}
 } // namespace
 
 std::optional<int> serialOfCell(QStringView v)
@@ -62,13 +76,24 @@ void LogBook::stale()
     m_score.changedFrom(0);
 }
 
+// The row's figures with its call's entry in the index, made with no rows when new.
 LogBook::Figures LogBook::read(int row)
+{
+    Figures f = readUncalled(row);
+    const QStringView call = m_cells->CellView(1, row);
+    f.call = m_calls.lower_bound(call);
+    if (f.call == m_calls.end() || f.call->first != call) {
+        QString text = call.toString();
+        const QStringView key(text);
+        f.call = m_calls.emplace_hint(f.call, key, CallRows{0, std::move(text)});
+    }
+    return f;
+}
+
+LogBook::Figures LogBook::readUncalled(int row)
 {
     Figures f;
     f.serial = serialOfCell(m_cells->CellView(0, row));
-    const QStringView call = m_cells->CellView(1, row);
-    const auto known = m_calls.find(call.toString());
-    f.call = known != m_calls.end() ? known->first : call.toString();
     for (int i = 0; i < 4; ++i) {
         const QStringView cell = m_cells->CellView(kFirstCounted + i, row);
         if (const std::optional<quint64> key = shortCellKey(cell)) {
@@ -94,10 +119,14 @@ int &LogBook::countOf(int column, const CellKey &key)
 
 void LogBook::count(const Figures &f, int delta)
 {
-    const auto call = m_calls.try_emplace(f.call, 0).first;
-    call->second += delta;
-    if (call->second == 0)
-        m_calls.erase(call);
+    f.call->second.rows += delta;
+    if (f.call->second.rows == 0)
+        m_calls.erase(f.call);
+    countUncalled(f, delta);
+}
+
+void LogBook::countUncalled(const Figures &f, int delta)
+{
     if (f.serial) {
         int &n = m_serials[*f.serial];
         n += delta;
@@ -128,14 +157,55 @@ void LogBook::ensureFresh()
     m_qsl = {};
     m_longIds.clear();
     m_calls.clear();
+    m_callTexts.clear();
     // Room for the QSOs still to come: the first adds do not move the whole log's figures.
     m_rows.reserve(size_t(m_cells->RowCount()) * 3 / 2 + 64);
     m_rows.assign(size_t(m_cells->RowCount()), Figures{});
     for (int r = 1; r < m_cells->RowCount(); ++r) {
-        m_rows[size_t(r)] = read(r);
-        count(m_rows[size_t(r)], 1);
+        m_rows[size_t(r)] = readUncalled(r);
+        countUncalled(m_rows[size_t(r)], 1);
     }
+    indexAllCalls();
     m_fresh = true;
+}
+
+// The whole log's calls from one sorted pass: each call's text made once, each entry appended in order.
+void LogBook::indexAllCalls()
+{
+    struct Call
+    {
+        quint64 key;
+        QStringView text;
+        int row;
+    };
+    std::vector<Call> calls;
+    calls.reserve(m_rows.size());
+    for (int r = 1; r < m_cells->RowCount(); ++r) {
+        const QStringView text = m_cells->CellView(1, r);
+        calls.push_back({orderKey(text), text, r});
+    }
+    std::sort(calls.begin(), calls.end(), [](const Call &a, const Call &b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return std::lexicographical_compare(a.text.utf16(), a.text.utf16() + a.text.size(), b.text.utf16(),
+                                            b.text.utf16() + b.text.size());
+    });
+    // Each call's text once, in one string sized first so that the keys' views stay put.
+    qsizetype length = 0;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (i == 0 || calls[i].text != calls[i - 1].text)
+            length += calls[i].text.size();
+    m_callTexts.reserve(length);
+    for (size_t i = 0; i < calls.size();) {
+        size_t end = i + 1;
+        while (end < calls.size() && calls[end].text == calls[i].text)
+            ++end;
+        const QStringView key(m_callTexts.constData() + m_callTexts.size(), calls[i].text.size());
+        m_callTexts.append(calls[i].text);
+        const auto entry = m_calls.emplace_hint(m_calls.end(), key, CallRows{int(end - i), {}});
+        for (; i < end; ++i)
+            m_rows[size_t(calls[i].row)].call = entry;
+    }
 }
 
 void LogBook::rowsInserted(int first, int last)
@@ -234,8 +304,8 @@ int LogBook::callsStartingWith(QStringView prefix)
 {
     ensureFresh();
     int rows = 0;
-    for (auto it = m_calls.lower_bound(prefix.toString()); it != m_calls.end() && it->first.startsWith(prefix); ++it)
-        rows += it->second;
+    for (auto it = m_calls.lower_bound(prefix); it != m_calls.end() && it->first.startsWith(prefix); ++it)
+        rows += it->second.rows;
     return rows;
 }
 

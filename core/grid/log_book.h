@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,16 @@ public:
                                 const scoring::Params &params);
 
 private:
+    // A call's number of rows; the call's text when it came after the whole log was indexed.
+    struct CallRows
+    {
+        int rows = 0;
+        QString text;
+    };
+    // Every row's call, in the order that keeps a prefix's calls together. The keys of the
+    // calls indexed with the whole log point into one text, m_callTexts.
+    using CallIndex = std::pmr::map<QStringView, CallRows>;
+
     // A statistics cell without regard to case: a short key, or the id of a longer text.
     struct CellKey
     {
@@ -48,7 +59,7 @@ private:
         std::optional<int> serial;
         std::array<CellKey, 4> cells;
         quint8 qsl = 0; // bits: paper sent, paper received, eQSL sent, eQSL received
-        QString call;   // shares the text of its key in m_calls
+        CallIndex::iterator call; // this row's entry in m_calls
     };
 
     void rowsInserted(int first, int last);
@@ -57,7 +68,10 @@ private:
     void stale();
     void ensureFresh();
     Figures read(int row);
+    Figures readUncalled(int row);
     void count(const Figures &f, int delta);
+    void countUncalled(const Figures &f, int delta);
+    void indexAllCalls();
     int &countOf(int column, const CellKey &key);
 
     GridModel *m_cells;
@@ -71,7 +85,8 @@ private:
     std::array<int, 4> m_distinct{};
     std::array<int, 4> m_qsl{};
     QHash<QString, quint64> m_longIds;
-    // Every row's call with its number of rows, in the order that keeps a prefix's calls together.
-    std::map<QString, int> m_calls;
+    QString m_callTexts;
+    std::pmr::unsynchronized_pool_resource m_callNodes;
+    CallIndex m_calls{&m_callNodes};
     scoring::ScoreKeeper m_score;
 };

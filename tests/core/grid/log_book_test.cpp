@@ -38,7 +38,9 @@ QString randomCell(QRandomGenerator &rng, int col, int serial, const QStringList
     switch (col) {
     case 0: return rng.bounded(10) ? textoSerial(serial) : pick(rng, {"abc", "", "-3", "123456789012", " 7"});
     case 1: return pick(rng, {"EA1AB", "EA4XYZ", "EC7QQ", "EA6AB", "AM1A", "DL1ABC", "W1AW", "W6ZZ", "VE3AA",
-                              "JA0YY", "XX1AA", "F5ABC", "DL1ABC"});
+                              "JA0YY", "XX1AA", "F5ABC", "DL1ABC", "EA1ABCDEFG", "EA1ABCDEFH", "EA1ABCDE",
+                              QString::fromUtf8("E\u0100B1"), QString::fromUtf8("E\u0101A1"), QString::fromUtf8("E\u00FFZ"),
+                              QString::fromUtf8("E\u00FE")});
     case 3: return pick(rng, {"2024/03/01", "2024/03/02"});
     case 4: return pick(rng, bands);
     case 7: return pick(rng, {"59 LE", "599 M", "59", "5NN B", "59 le"});
@@ -81,7 +83,8 @@ void expectSameAsRecount(LogBook &book, const GridModel &g, int step)
     EXPECT_EQ(keptQsl.eqslRecibida, wholeQsl.eqslRecibida) << step;
     // The call box's check through the kept index of calls against a scan of every row.
     const QString band = g.Cells(4, 1);
-    for (const char *typed : {"EA", "E A 1", "DL1ABC", "W6ZZ", "W1AWX", "ea", "XX", "ZZ9", "W", ">>"}) {
+    for (const char *typed : {"EA", "E A 1", "DL1ABC", "W6ZZ", "W1AWX", "ea", "XX", "ZZ9", "W", ">>",
+                              "EA1ABCDE", "EA1ABCDEF", "E\u0100", "E\u00FF", "E"}) {
         const CoincidenciasParciales indexed = coincidenciasParciales(g, typed, band, "Y", &book);
         const CoincidenciasParciales scanned = coincidenciasParciales(g, typed, band, "Y");
         EXPECT_EQ(indexed.indicativos, scanned.indicativos) << step << " " << typed;
