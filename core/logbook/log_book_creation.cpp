@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_file.h"
+#include "exchange/ports/received_texts.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 #include "platform/string_grid.h"
@@ -93,6 +94,7 @@ void TForm4::SpeedButton1Click()
     logbook::putSelectorLines(lines, bands, modes, Form1->fc);
 
     // The file is written before anything changes: a failed save leaves the open log as it was.
+    ReceivedTexts::runWaiting();
     const QString previousPath = Label6->text();
     const QStringList previousLines = Memo1->Lines();
     if (Label6->text() == "---")

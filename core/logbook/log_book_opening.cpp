@@ -5,6 +5,7 @@
 #include "core/logbook/log_book_window.h"
 #include "core/qso/qso_outlets.h"
 #include "core/logbook/scoring.h"
+#include "exchange/ports/received_texts.h"
 #include "platform/dialogs.h"
 #include "platform/memo.h"
 #include "platform/paths.h"
@@ -113,6 +114,7 @@ bool TForm1::abreLibro(const QString &path)
     };
     if (importando())
         return fail(QString::fromUtf8("se están importando contactos en el log abierto."));
+    ReceivedTexts::runWaiting();
     // Both files are read and checked before anything changes.
     QStringList lines;
     QString error;

@@ -4,6 +4,7 @@
 #include "core/grid/grid_save_turn.h"
 #include "core/logbook/log_book_window.h"
 #include "exchange/backup/staged_files.h"
+#include "exchange/ports/received_texts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -27,6 +28,7 @@ bool putLogFilesInPlace(StagedFiles &files, QString *error)
         openReplaced = openReplaced || samePath(target, parameters) || samePath(target, grid);
     std::optional<GridSaveTurn> turn;
     if (openReplaced) {
+        ReceivedTexts::runWaiting();
         turn.emplace(grid);
         turn->wait();
     }

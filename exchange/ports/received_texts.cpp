@@ -60,6 +60,15 @@ void ReceivedTexts::add(Kind kind, const QString &text, int origin)
     QMetaObject::invokeMethod(qApp, runQueue, Qt::QueuedConnection);
 }
 
+void ReceivedTexts::runWaiting()
+{
+    if (g_running)
+        return;
+    // A datagram reaches this thread through a queued call: once posted, it has been received too.
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+    runQueue();
+}
+
 int ReceivedTexts::waiting()
 {
     return int(g_queue.size());

@@ -11,6 +11,9 @@ enum class Kind { Command, Record, FromSlave, FromMaster };
 // User-interface thread: queues the text; the queue runs once the caller has returned to the event loop.
 // origin: the slave connection a FromSlave text came from.
 void add(Kind kind, const QString &text, int origin = 0);
+// Carries out the texts waiting now, unless the queue is running already: called
+// before the open log book is replaced, so that they reach the one they were sent to.
+void runWaiting();
 // Texts waiting, for tests and benchmarks.
 int waiting();
 

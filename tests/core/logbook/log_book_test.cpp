@@ -7,12 +7,14 @@
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/text_file.h"
+#include "platform/worker.h"
 #include "support/log_book_fixture.h"
 #include "support/qt_printers.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -473,6 +475,23 @@ TEST_F(LogBookTest, OpeningFromTheChooserTellsTheSlavesAndAbreLogDoesNot)
     Form1->Master1->setChecked(false);
     openFromChooser("PRUEBA.zqe");
     EXPECT_EQ(sent.size(), 1);
+}
+
+// A record received but not yet logged when another log book is opened is logged in
+// the one that was open when it came, not in the one opened.
+TEST_F(LogBookTest, ARecordWaitingWhenAnotherLogBookOpensGoesToTheOneOpenBefore)
+{
+    NewLog otro;
+    otro.name = "OTRO";
+    createLog(otro);
+    createLog(NewLog{});
+    Form1->IdUDPServer1UDPRead("<call:6>EA1XYZ <band:3>20m <mode:3>FT8 <qso_date:8>20240305 <time_on:6>101500 <EOR>");
+    openFromChooser("OTRO.zqe");
+    QCoreApplication::processEvents();
+    Worker::waitForAll();
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 2);
+    EXPECT_FALSE(fileLines("logs/OTRO.grd").contains("EA1XYZ"));
+    EXPECT_TRUE(fileLines("logs/PRUEBA.grd").contains("EA1XYZ"));
 }
 
 TEST_F(LogBookTest, OpeningStartsTheApiWhenAllowed)
