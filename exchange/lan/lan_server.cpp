@@ -1,5 +1,6 @@
 #include "exchange/lan/lan_server.h"
 
+#include "platform/net/listen_on.h"
 #include "platform/text_decode.h"
 
 #include <QTcpServer>
@@ -17,14 +18,9 @@ LanServer::~LanServer()
 bool LanServer::open(const QHostAddress &address, quint16 port, QString *error)
 {
     close();
-    m_server = new QTcpServer(this);
-    if (!m_server->listen(address, port)) {
-        if (error)
-            *error = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
+    m_server = listenOn(this, address, port, error);
+    if (!m_server)
         return false;
-    }
     connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/ftp_server/ftp_server.h"
 
 #include "platform/ftp_server/ftp_session.h"
+#include "platform/net/listen_on.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,14 +19,9 @@ bool FtpServer::start(const Setup &setup, const QHostAddress &address, quint16 p
 {
     stop();
     m_setup = setup;
-    m_server = new QTcpServer(this);
-    if (!m_server->listen(address, port)) {
-        if (error)
-            *error = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
+    m_server = listenOn(this, address, port, error);
+    if (!m_server)
         return false;
-    }
     connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
     return true;
 }

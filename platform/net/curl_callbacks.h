@@ -57,3 +57,25 @@ inline int stopWhenCancelled(void *cancel, curl_off_t, curl_off_t, curl_off_t, c
     const auto *flag = static_cast<const std::atomic_bool *>(cancel);
     return flag && flag->load() ? 1 : 0;
 }
+
+// What every FTP transfer starts from: binary and passive, logged in as `user`, given up when
+// connecting takes `connectTimeoutMs` or nothing moves for `stallSeconds`, stopped by `cancel`,
+// libcurl's own words in `message`. libcurl keeps copies of the texts.
+inline void setFtpTransfer(CURL *curl, const QByteArray &url, const QByteArray &user, const QByteArray &password,
+                           long connectTimeoutMs, long stallSeconds, const std::atomic_bool *cancel, char *message)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr); // passive
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+}
