@@ -82,6 +82,28 @@ void LogBookTest::openFromChooser(const QString &entry)
     Form19->hide();
 }
 
+NewLog scoredContest()
+{
+    NewLog log;
+    log.name = "CONCURSO";
+    log.contest = true;
+    log.puntosEa = "1";
+    log.puntosDx = "3";
+    log.multiDx = "1";
+    log.multiMatricula = "2";
+    log.exchange = "LE";
+    return log;
+}
+
+void LogBookTest::openWithQsos(const NewLog &log, const QList<QStringList> &qsos)
+{
+    createLog(log);
+    writeGrid("logs/" + log.name + ".grd", qsos);
+    restartProgram();
+    openFromChooser(log.name + ".zqe");
+    Form1->show();
+}
+
 QStringList LogBookTest::logsFolder() const
 {
     return QDir(homePath("logs")).entryList(QDir::Files, QDir::Name);

@@ -21,6 +21,10 @@ struct NewLog
     bool numeral = false, multiOperador = false, multiBanda = false, distritos = false, distritosEa = false;
 };
 
+// The contest log book "CONCURSO" the scoring tests start from: 1 point a Spanish QSO, 3 a
+// foreign one, DX entities multiplying by 1 and provinces by 2, exchange "LE".
+NewLog scoredContest();
+
 class LogBookTest : public AppFixture
 {
 protected:
@@ -35,4 +39,6 @@ protected:
     QStringList fileLines(const QString &relative) const;
     // A grid file with the given QSO rows (columns 0-29), then the marker row.
     void writeGrid(const QString &relative, const QList<QStringList> &qsos);
+    // `log` created with `qsos` in its grid, opened from the chooser after a restart, the window shown.
+    void openWithQsos(const NewLog &log, const QList<QStringList> &qsos);
 };

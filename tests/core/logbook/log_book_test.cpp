@@ -100,14 +100,7 @@ TEST_F(LogBookTest, PlainLogIsWrittenLineByLineAndReopensAfterARestart)
 
 TEST_F(LogBookTest, ContestLogReopensWithItsPanelFieldsAndScore)
 {
-    NewLog log;
-    log.name = "CONCURSO";
-    log.contest = true;
-    log.puntosEa = "1";
-    log.puntosDx = "3";
-    log.multiDx = "1";
-    log.multiMatricula = "2";
-    log.exchange = "LE";
+    NewLog log = scoredContest();
     log.multiOperador = true;
     log.distritos = true;
     log.distritosEa = true;

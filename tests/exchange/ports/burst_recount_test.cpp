@@ -21,27 +21,15 @@ protected:
     void SetUp() override
     {
         LogBookTest::SetUp();
-        NewLog log;
-        log.name = "CONCURSO";
-        log.contest = true;
-        log.puntosEa = "1";
-        log.puntosDx = "3";
-        log.multiDx = "1";
-        log.multiMatricula = "2";
+        NewLog log = scoredContest();
         log.multiEa = "1";
         log.distritos = true;
         log.distritosEa = true;
-        log.exchange = "LE";
-        createLog(log);
-        writeGrid("logs/CONCURSO.grd",
-                  {{"00001", "EA1AAA", "10:00", "2024/03/05", "20M", "SSB", "59", "59 LE", "EA"},
-                   {"00002", "DL1ABC", "10:01", "2024/03/05", "20M", "SSB", "59", "59", "DL"},
-                   {"00007", "W1AW", "10:02", "2024/03/05", "40M", "CW", "599", "599", "K"}});
-        restartProgram();
-        openFromChooser("CONCURSO.zqe");
+        openWithQsos(log, {{"00001", "EA1AAA", "10:00", "2024/03/05", "20M", "SSB", "59", "59 LE", "EA"},
+                           {"00002", "DL1ABC", "10:01", "2024/03/05", "20M", "SSB", "59", "59", "DL"},
+                           {"00007", "W1AW", "10:02", "2024/03/05", "40M", "CW", "599", "599", "K"}});
         // Records carry no exchange: a log book without one takes them all.
         Form1->intercambio.clear();
-        Form1->show();
     }
     void TearDown() override
     {

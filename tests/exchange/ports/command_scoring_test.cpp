@@ -23,22 +23,9 @@ protected:
     void SetUp() override
     {
         LogBookTest::SetUp();
-        NewLog log;
-        log.name = "CONCURSO";
-        log.contest = true;
-        log.puntosEa = "1";
-        log.puntosDx = "3";
-        log.multiDx = "1";
-        log.multiMatricula = "2";
-        log.exchange = "LE";
-        createLog(log);
-        writeGrid("logs/CONCURSO.grd",
-                  {{"00001", "EA1AAA", "10:00", "2024/01/01", "20M", "SSB", "59", "59", "EA"},
-                   {"00002", "DL1ABC", "10:01", "2024/01/01", "20M", "SSB", "59", "59", "DL"},
-                   {"00003", "F1ABC", "10:02", "2024/01/01", "40M", "CW", "599", "599", "F"}});
-        restartProgram();
-        openFromChooser("CONCURSO.zqe");
-        Form1->show();
+        openWithQsos(scoredContest(), {{"00001", "EA1AAA", "10:00", "2024/01/01", "20M", "SSB", "59", "59", "EA"},
+                                       {"00002", "DL1ABC", "10:01", "2024/01/01", "20M", "SSB", "59", "59", "DL"},
+                                       {"00003", "F1ABC", "10:02", "2024/01/01", "40M", "CW", "599", "599", "F"}});
     }
     void TearDown() override
     {
