@@ -129,6 +129,12 @@ void TCqScanner::enterHold(TScannerCtx &s, ScannerModem &modem)
 bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
 {
     const ToneGroup group = modem.toneGroup();
+    if (group.tones <= 0) {
+        // The mode was changed meanwhile: the hold goes on as in the others.
+        s.Centring = false;
+        s.GroupPower.clear();
+        return false;
+    }
     const std::vector<float> db = modem.spectrumDb();
     s.GroupPower.resize(db.size());
     for (size_t k = 0; k < db.size(); ++k)
