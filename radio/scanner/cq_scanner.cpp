@@ -16,6 +16,10 @@ constexpr int kContestWindow = 16;
 // MFSK symbols summed before the tone group is looked for: about two each of
 // sixteen tones, so a busy group shows both its ends.
 constexpr int kCentreSymbols = 32;
+// A group standing less than this above the noise (its mean power per bin
+// beyond twice the floor, in floors) shows its ends only roughly: the spectrum
+// is summed as long again, or until it stands clear.
+constexpr double kClearLevel = 1;
 
 bool callChar(QChar c)
 {
@@ -139,7 +143,8 @@ bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
     s.GroupPower.resize(db.size());
     for (size_t k = 0; k < db.size(); ++k)
         s.GroupPower[k] += std::pow(10.0, db[k] / 10.0);
-    if (s.HoldStart.msecsTo(now()) < kCentreSymbols * 1000 / group.spacingHz)
+    const double summed = s.HoldStart.msecsTo(now()) * group.spacingHz / 1000;
+    if (summed < kCentreSymbols)
         return true;
     const int stop = modem.wRxCarrier();
     // The band reaches a group whose carrier lies this far off.
@@ -147,12 +152,14 @@ bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
     // A strong station's skirts stop the sweep up to a group's width further.
     const double look = reach + group.widthHz();
     const auto centre = toneGroupCentre(s.GroupPower, modem.spectrumBinHz(), group, stop - look, stop + look);
+    if ((!centre || centre->level < kClearLevel) && summed < 2 * kCentreSymbols)
+        return true;
     s.Centring = false;
     s.GroupPower.clear();
     // No group to be seen: the hold reads where the sweep stopped.
     if (!centre)
         return false;
-    const int hz = int(std::lround(*centre));
+    const int hz = int(std::lround(centre->centreHz));
     if (inRange(s, hz) && !IsFreqIgnored(hz)) {
         modem.set_wRxCarrier(hz);
         return false;

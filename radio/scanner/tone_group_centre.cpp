@@ -20,7 +20,7 @@ constexpr double kEdgeLevel = 0.3;
 
 } // namespace
 
-std::optional<double> toneGroupCentre(const std::vector<double> &power, double binHz, const ToneGroup &group,
+std::optional<GroupFound> toneGroupCentre(const std::vector<double> &power, double binHz, const ToneGroup &group,
                                       double fromHz, double toHz)
 {
     const int bins = int(power.size());
@@ -36,7 +36,8 @@ std::optional<double> toneGroupCentre(const std::vector<double> &power, double b
     std::vector<double> around(power.begin() + std::max(0, first - width / 2),
                                power.begin() + std::min(bins, last + width / 2 + 1));
     std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
-    const double floor = kAboveFloor * around[around.size() / 2];
+    const double noise = around[around.size() / 2];
+    const double floor = kAboveFloor * noise;
     std::vector<double> sum(size_t(bins) + 1, 0.0);
     for (int k = 0; k < bins; ++k)
         sum[k + 1] = sum[k] + std::max(0.0, power[k] - floor);
@@ -76,5 +77,5 @@ std::optional<double> toneGroupCentre(const std::vector<double> &power, double b
     for (int k = middle; k <= middle + width / 2 + quarter / 2; ++k)
         if (busy(k))
             high = k;
-    return (low + high) / 2.0 * binHz;
+    return GroupFound{(low + high) / 2.0 * binHz, noise > 0 ? total / width / noise : 1e9};
 }

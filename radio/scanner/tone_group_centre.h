@@ -13,9 +13,17 @@ struct ToneGroup
     double widthHz() const { return tones * spacingHz; }
 };
 
+struct GroupFound
+{
+    double centreHz;
+    // The group's mean power per bin beyond twice the noise floor, in
+    // floors: near 1 and below, its ends are found only roughly.
+    double level;
+};
+
 // power: linear, one value per bin of binHz from 0 Hz. The centre of the
 // group-wide stretch, centred between fromHz and toHz, that holds most of the
 // power standing above the noise; none unless that power fills the stretch to
 // both ends (a lone tone, as in a preamble, does not tell where its group is).
-std::optional<double> toneGroupCentre(const std::vector<double> &power, double binHz, const ToneGroup &group,
+std::optional<GroupFound> toneGroupCentre(const std::vector<double> &power, double binHz, const ToneGroup &group,
                                       double fromHz, double toHz);

@@ -173,7 +173,7 @@ TEST(ScannerOnTheAir, ListsAnMfsk16StationOnceAtItsFrequency)
     const struct {
         int hz, id;
         double snrDb;
-    } stations[] = {{1000, 2, 30}, {1800, 3, 30}, {1000, 2, 0}, {1800, 3, 0}, {1000, 2, -6}};
+    } stations[] = {{1000, 2, 30}, {1800, 3, 30}, {1000, 2, 0}, {1800, 3, 0}, {1000, 2, -6}, {1000, 2, -10}};
     for (const auto &c : stations) {
         ListeningStation us(8, 15.625);
         CallingStation them(us.air, 8, 15.625, c.hz, "CQ CQ DE XX1ABC XX1ABC K\r");

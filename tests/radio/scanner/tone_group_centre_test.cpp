@@ -57,7 +57,7 @@ TEST(ToneGroupCentre, CentreOfTheBusyTonesNotOfTheirPower)
         // The sweep stopped with the group's lower edge in its band.
         const auto centre = toneGroupCentre(airWith(1000, c.uses, c.level), kBinHz, kMfsk16, 760 - 390, 760 + 390);
         ASSERT_TRUE(centre) << c.name;
-        EXPECT_NEAR(*centre, 1000, c.tolerance) << c.name;
+        EXPECT_NEAR(centre->centreHz, 1000, c.tolerance) << c.name;
     }
 }
 
