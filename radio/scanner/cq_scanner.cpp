@@ -16,9 +16,9 @@ constexpr int kContestWindow = 16;
 // MFSK symbols summed before the tone group is looked for: about two each of
 // sixteen tones, so a busy group shows both its ends.
 constexpr int kCentreSymbols = 32;
-// A group standing less than this above the noise (its mean power per bin
-// beyond twice the floor, in floors) shows its ends only roughly: the spectrum
-// is summed as long again, or until it stands clear.
+// A group standing less than this above the noise (`GroupFound::level`)
+// shows its ends only roughly: the spectrum is summed up to as long again,
+// until it stands clear.
 constexpr double kClearLevel = 1;
 
 bool callChar(QChar c)
@@ -160,7 +160,10 @@ bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
     if (!centre)
         return false;
     const int hz = int(std::lround(centre->centreHz));
-    if (inRange(s, hz) && !IsFreqIgnored(hz)) {
+    // The centre is found within a tone or so: a group that close to a bucket
+    // listed a moment ago is the station listed there.
+    const int tone = int(std::ceil(group.spacingHz));
+    if (inRange(s, hz) && !IsFreqIgnored(hz - tone) && !IsFreqIgnored(hz) && !IsFreqIgnored(hz + tone)) {
         modem.set_wRxCarrier(hz);
         return false;
     }

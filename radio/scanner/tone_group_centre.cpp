@@ -6,8 +6,8 @@
 namespace {
 
 // Multiple of the noise floor taken off every bin: averaged over a couple of
-// seconds the noise stays below it.
-constexpr double kAboveFloor = 2;
+// seconds and over a tone's width the noise stays below it.
+constexpr double kAboveFloor = 1.5;
 // Share of the stretch's power each of its outer quarters must hold: a busy
 // group spreads over all its tones.
 constexpr double kEdgeShare = 0.08;
@@ -18,12 +18,28 @@ constexpr double kPlateau = 0.97;
 // Share of the group's mean power per bin that marks its ends.
 constexpr double kEdgeLevel = 0.3;
 
-} // namespace
-
-std::optional<GroupFound> toneGroupCentre(const std::vector<double> &power, double binHz, const ToneGroup &group,
-                                      double fromHz, double toHz)
+// The spectrum averaged over a tone's width around each bin: near the
+// noise a group's weakly used end tones then still stand above it.
+std::vector<double> overATone(const std::vector<double> &power, int half)
 {
     const int bins = int(power.size());
+    std::vector<double> out(power.size());
+    for (int k = 0; k < bins; ++k) {
+        const int lo = std::max(0, k - half), hi = std::min(bins - 1, k + half);
+        double sum = 0;
+        for (int j = lo; j <= hi; ++j)
+            sum += power[size_t(j)];
+        out[size_t(k)] = sum / (hi - lo + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<GroupFound> toneGroupCentre(const std::vector<double> &summed, double binHz, const ToneGroup &group,
+                                          double fromHz, double toHz)
+{
+    const int bins = int(summed.size());
     const int width = int(std::lround(group.widthHz() / binHz));
     if (bins == 0 || width < 4)
         return std::nullopt;
@@ -31,6 +47,7 @@ std::optional<GroupFound> toneGroupCentre(const std::vector<double> &power, doub
     const int last = std::min(bins - 1, int(std::lround(toHz / binHz)));
     if (first > last)
         return std::nullopt;
+    const std::vector<double> power = overATone(summed, int(group.spacingHz / binHz / 2));
     // The noise floor: the median around the stretches looked at, which the
     // group covers less than half of.
     std::vector<double> around(power.begin() + std::max(0, first - width / 2),

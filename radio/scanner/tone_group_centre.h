@@ -16,7 +16,7 @@ struct ToneGroup
 struct GroupFound
 {
     double centreHz;
-    // The group's mean power per bin beyond twice the noise floor, in
+    // The group's mean power per bin beyond what the noise reaches, in noise
     // floors: near 1 and below, its ends are found only roughly.
     double level;
 };
