@@ -111,6 +111,9 @@ BENCHMARK(BM_WindowReceivingWhileScanning)->Unit(benchmark::kMillisecond)->Itera
 void BM_SingleCqListed(benchmark::State &state)
 {
     const int hz = int(state.range(0));
+    const bool mfsk = state.range(1) != 0;
+    const int mode = mfsk ? 8 : 4;
+    const double speed = mfsk ? 15.625 : 31.25;
     int listed = 0, trials = 0;
     for (auto _ : state) {
         listed = trials = 0;
@@ -120,6 +123,10 @@ void BM_SingleCqListed(benchmark::State &state)
             air.setNoise(LoopbackChannel::noiseForSnr(0.125, 0));
             kjz::modem::SharedCapture capture([&] { return air.endpoint(); });
             TMMVARI vari2, vari3, them;
+            for (TMMVARI *m : {&vari2, &vari3, &them}) {
+                m->set_wMode(mode);
+                m->set_dblSpeed(speed);
+            }
             for (TMMVARI *m : {&vari2, &vari3}) m->setAudioBackend(capture.endpoint());
             MmvariScannerModem m2(&vari2), m3(&vari3);
             TCqScanner scanner;
@@ -153,12 +160,18 @@ void BM_SingleCqListed(benchmark::State &state)
             listed += hits > 0;
         }
     }
-    state.SetLabel("single CQ at " + std::to_string(hz) + " Hz");
+    state.SetLabel(std::string(mfsk ? "MFSK16" : "BPSK31") + " single CQ at " + std::to_string(hz) + " Hz");
     state.counters["listed"] = listed;
     state.counters["trials"] = trials;
 }
 
-BENCHMARK(BM_SingleCqListed)->Arg(1000)->Arg(1800)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SingleCqListed)
+    ->Args({1000, 0})
+    ->Args({1800, 0})
+    ->Args({1000, 1})
+    ->Args({1800, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_ContactReportInAdd(benchmark::State &state)
 {

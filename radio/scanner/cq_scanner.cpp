@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +13,13 @@ constexpr int kBufferChars = 200;
 constexpr int kAfcLockMs = 2000;
 constexpr int kWindow = 10;
 constexpr int kContestWindow = 16;
+// MFSK symbols summed before the tone group is looked for: about two each of
+// sixteen tones, so a busy group shows both its ends.
+constexpr int kCentreSymbols = 32;
+// A group standing less than this above the noise (`GroupFound::level`)
+// shows its ends only roughly: the spectrum is summed up to as long again,
+// until it stands clear.
+constexpr double kClearLevel = 1;
 
 bool callChar(QChar c)
 {
@@ -57,6 +65,8 @@ void TCqScanner::ScannerInit(ScannerModem &vari2, ScannerModem &vari3)
         s->DwellCount = 0;
         s->Direction = 1;
         s->PassHz = 0;
+        s->Centring = false;
+        s->GroupPower.clear();
         m->listen();
         m->set_wRxCarrier(s->CurHz);
     }
@@ -88,6 +98,8 @@ void TCqScanner::resume(TScannerCtx &s, int from) const
     s.State = ssScanning;
     s.Buffer.clear();
     s.DwellCount = 0;
+    s.Centring = false;
+    s.GroupPower.clear();
     boundedMove(s, from);
 }
 
@@ -112,7 +124,56 @@ void TCqScanner::enterHold(TScannerCtx &s, ScannerModem &modem)
     takeModemFrequency(s, modem);
     s.HoldStart = now();
     s.SeenCQ = false;
+    s.Centring = modem.toneGroup().tones > 0;
     modem.set_bAFC(true);
+}
+
+// Returns true while the hold's first symbols are still being summed, or when
+// the group found is not this scanner's to read.
+bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
+{
+    const ToneGroup group = modem.toneGroup();
+    if (group.tones <= 0) {
+        // The mode was changed meanwhile: the hold goes on as in the others.
+        s.Centring = false;
+        s.GroupPower.clear();
+        return false;
+    }
+    const std::vector<float> db = modem.spectrumDb();
+    s.GroupPower.resize(db.size());
+    for (size_t k = 0; k < db.size(); ++k)
+        s.GroupPower[k] += std::pow(10.0, db[k] / 10.0);
+    const double summed = s.HoldStart.msecsTo(now()) * group.spacingHz / 1000;
+    if (summed < kCentreSymbols)
+        return true;
+    const int stop = modem.wRxCarrier();
+    // The band reaches a group whose carrier lies this far off.
+    const double reach = modem.halfBandwidth() + group.widthHz() / 2;
+    // A strong station's skirts stop the sweep up to a group's width further.
+    const double look = reach + group.widthHz();
+    const auto centre = toneGroupCentre(s.GroupPower, modem.spectrumBinHz(), group, stop - look, stop + look);
+    if ((!centre || centre->level < kClearLevel) && summed < 2 * kCentreSymbols)
+        return true;
+    s.Centring = false;
+    s.GroupPower.clear();
+    // No group to be seen: the hold reads where the sweep stopped.
+    if (!centre)
+        return false;
+    const int hz = int(std::lround(centre->centreHz));
+    // The centre is found within a tone or so: a group that close to a bucket
+    // listed a moment ago is the station listed there.
+    const int tone = int(std::ceil(group.spacingHz));
+    if (inRange(s, hz) && !IsFreqIgnored(hz - tone) && !IsFreqIgnored(hz) && !IsFreqIgnored(hz + tone)) {
+        modem.set_wRxCarrier(hz);
+        return false;
+    }
+    // The other scanner's station, or one listed a moment ago: the sweep goes
+    // on without stopping until its band has left the group, and at least a
+    // group's width on (beyond, the skirts of a strong one may stop it again).
+    const double pass = std::max(s.Direction * (hz - stop) + reach, group.widthHz());
+    resume(s, stop);
+    s.PassHz = int(std::lround(pass));
+    return true;
 }
 
 void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
@@ -138,6 +199,8 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
             enterHold(s, modem);
         return;
     }
+    if (s.Centring && centreOnGroup(s, modem))
+        return;
     const int followed = modem.wRxCarrier();
     if (!inRange(s, followed) || IsFreqIgnored(followed)) {
         // The AFC has followed the signal beyond the range, where the other

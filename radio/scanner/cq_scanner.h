@@ -4,12 +4,15 @@
 // character events, and shows its hits.
 #pragma once
 
+#include "radio/scanner/tone_group_centre.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum TScannerState { ssScanning, ssHold };
 
@@ -30,6 +33,10 @@ struct TScannerCtx
     // Hz to sweep on without stopping: the signal just left lies beyond the
     // range's end, the other scanner's to read, or was listed already.
     int PassHz = 0;
+    // MFSK: the hold's first symbols are spent finding the station's tone
+    // group in the spectrum, summed here, before the modem is set on it.
+    bool Centring = false;
+    std::vector<double> GroupPower;
 };
 
 // What a scanner uses of its modem.
@@ -45,6 +52,14 @@ public:
     virtual void listen() = 0;
     // Stopped.
     virtual void stop() = 0;
+    // The mode's MFSK tone group; no tones for the modes whose AFC finds a
+    // station the sweep stopped on.
+    virtual ToneGroup toneGroup() const { return {}; }
+    // Half the receive band around the carrier, Hz.
+    virtual double halfBandwidth() const { return 0; }
+    // The latest power spectrum, dB per bin from 0 Hz, and the bins' width.
+    virtual std::vector<float> spectrumDb() const { return {}; }
+    virtual double spectrumBinHz() const { return 1; }
 };
 
 class TCqScanner
@@ -85,6 +100,7 @@ private:
     void boundedMove(TScannerCtx &s, int from) const;
     void resume(TScannerCtx &s, int from) const;
     void enterHold(TScannerCtx &s, ScannerModem &modem);
+    bool centreOnGroup(TScannerCtx &s, ScannerModem &modem);
     static void takeModemFrequency(TScannerCtx &s, const ScannerModem &modem);
 
     Clock clock_;

@@ -1,6 +1,7 @@
 // A scanner's view of one sound-card modem.
 #pragma once
 
+#include "radio/modem/mode_table.h"
 #include "radio/modem/tmmvari.h"
 #include "radio/scanner/cq_scanner.h"
 
@@ -22,6 +23,17 @@ public:
         modem_->set_bAFC(true);
     }
     void stop() override { modem_->set_bActive(false); }
+    ToneGroup toneGroup() const override
+    {
+        const auto spec = kjz::modem::modeSpec(modem_->wMode());
+        if (!spec || spec->family != kjz::modem::Family::Mfsk)
+            return {};
+        const kjz::modem::MfskVariant v = kjz::modem::mfskVariant(modem_->dblSpeed());
+        return {v.tones, v.baud};
+    }
+    double halfBandwidth() const override { return modem_->halfBandwidth(); }
+    std::vector<float> spectrumDb() const override { return modem_->spectrumDb(); }
+    double spectrumBinHz() const override { return modem_->spectrumBinHz(); }
 
 private:
     TMMVARI *modem_;

@@ -14,12 +14,14 @@ struct ScriptedModem : ScannerModem
     std::function<int(int)> sn = [](int) { return 0; };
     bool afc = false;
     bool listening = false;
+    ToneGroup group;
     int wRxCarrier() const override { return carrier; }
     void set_wRxCarrier(int hz) override { carrier = hz; }
     int wSN() const override { return sn(carrier); }
     void set_bAFC(bool on) override { afc = on; }
     void listen() override { listening = true; }
     void stop() override { listening = false; }
+    ToneGroup toneGroup() const override { return group; }
 };
 
 struct Hit
@@ -314,6 +316,24 @@ TEST(CqScanner, SkipOverIgnoredBucketsIsBounded)
     // Every bucket ignored: 200 moves of 5 Hz and the step ends.
     EXPECT_EQ(rig.scanner.Scanner2.State, ssScanning);
     EXPECT_EQ(rig.vari2.carrier, rig.scanner.Scanner2.CurHz);
+}
+
+TEST(CqScanner, AnMfskHoldWithoutAGroupToCentreOnLastsItsThirtySeconds)
+{
+    // No group seen in the spectrum, or the mode changed to one without tone
+    // groups while the spectrum was summed: the hold reads where it stopped.
+    for (const bool modeChanged : {false, true}) {
+        ScannerRig rig;
+        rig.vari2.group = {16, 15.625};
+        rig.vari2.sn = [](int hz) { return hz == 300 ? 30 : 0; };
+        rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssHold; });
+        const QDateTime start = rig.clock;
+        if (modeChanged)
+            rig.vari2.group = {};
+        rig.ticksUntil([&] { return rig.scanner.Scanner2.State != ssHold; }, 40000 / 21);
+        EXPECT_EQ(start.msecsTo(rig.clock) / 1000, 30) << modeChanged;
+        EXPECT_TRUE(rig.scanner.IsFreqIgnored(300)) << modeChanged;
+    }
 }
 
 TEST(CqScanner, NoiseCharactersDoNoHarm)

@@ -165,6 +165,40 @@ TEST(ScannerOnTheAir, EachStationIsListedOnceByItsOwnHalf)
     }
 }
 
+TEST(ScannerOnTheAir, ListsAnMfsk16StationOnceAtItsFrequency)
+{
+    // The sweep stops with only the edge of an MFSK16 tone group in the band,
+    // up to eight tones from its carrier (on a quiet air a strong station's
+    // skirts stop it further off still), and the other scanner stops on it too.
+    // At 700 Hz the centre found each time falls either side of a bucket's edge.
+    const struct {
+        int hz, id;
+        double snrDb;
+        unsigned seed;
+    } stations[] = {{1000, 2, 30, 0}, {1800, 3, 30, 0}, {1000, 2, 0, 0}, {1800, 3, 0, 0},
+                    {1000, 2, -6, 0}, {700, 2, -6, 5},  {1000, 2, -10, 0}};
+    for (const auto &c : stations) {
+        ListeningStation us(8, 15.625);
+        if (c.seed)
+            us.air.setSeed(c.seed);
+        CallingStation them(us.air, 8, 15.625, c.hz, "CQ CQ DE XX1ABC XX1ABC K\r");
+        us.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, c.snrDb));
+        TScannerCtx &other = c.id == 2 ? us.scanner.Scanner3 : us.scanner.Scanner2;
+        int otherHeld = 0, longestHold = 0;
+        for (int i = 0; i < 75000 / 21; ++i) {
+            us.tick();
+            otherHeld = other.State == ssHold ? otherHeld + 21 : 0;
+            longestHold = std::max(longestHold, otherHeld);
+        }
+        const std::string where = std::to_string(c.hz) + " Hz, S/N " + std::to_string(int(c.snrDb)) + " dB";
+        ASSERT_EQ(us.hits.size(), 1u) << where;
+        EXPECT_EQ(us.hits[0].call, "XX1ABC") << where;
+        EXPECT_EQ(us.hits[0].id, c.id) << where;
+        EXPECT_NEAR(us.hits[0].hz, c.hz, 5) << where;
+        EXPECT_LT(longestHold, 5000) << where << ": the other scanner held on it";
+    }
+}
+
 TEST(SharedCaptureOnTheAir, OneDeviceForAllModemsAndItsErrorForEach)
 {
     LoopbackChannel air;
