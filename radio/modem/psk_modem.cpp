@@ -208,20 +208,20 @@ void PskModem::watchForIdle(cfloat d)
     // Text lines them up too, a half or a quarter turn round: taken for idle,
     // they threw the loop 8 to 15 Hz off in the middle of an over.
     reversals_ = 0.9f * reversals_ - 0.1f * turn;
-    const bool lined = std::abs(reversals_) > kIdleLinedUp;
-    if (qpsk_ && lined && !idleLined_) {
-        const double drift = std::arg(reversals_);
-        const double off = std::abs(std::remainder(drift - pllStep_, kTwoPi));
-        if (off > kIdleDriftSlack && off < kIdleDriftRange) {
-            pllStep_ = drift;
-            held_ = false;
-            quality_ = steady_ = 0;
-        }
+    const double drift = std::arg(reversals_);
+    const double off = std::abs(std::remainder(drift - pllStep_, kTwoPi));
+    const bool lined = std::abs(reversals_) > kIdleLinedUp && off < kIdleDriftRange;
+    const bool linedUpNow = lined && !idleLined_;
+    if (qpsk_ && linedUpNow && off > kIdleDriftSlack) {
+        pllStep_ = drift;
+        held_ = false;
+        quality_ = steady_ = 0;
     }
     idleLined_ = lined;
     // Once the run is clearly idle, the bits from its start are due out of
-    // the path when its depth has passed.
-    if (idleRun_ == kIdleRun) idleDue_ = trellis_.depth() - kIdleRun;
+    // the path when its depth has passed. Near the noise a dozen reversals
+    // in a row are rare, but lined up on average they still show idle.
+    if (idleRun_ == kIdleRun || (linedUpNow && idleDue_ < 0)) idleDue_ = trellis_.depth() - kIdleRun;
     if (idleDue_ >= 0 && idleDue_-- == 0) dcd_.idleSeen();
 }
 
