@@ -24,6 +24,10 @@ constexpr float kIdleLinedUp = 0.7f;
 // Phase step per symbol (radians) by which the loop may differ from idle's
 // own before it takes idle's: about a hertz at 31.25 baud.
 constexpr double kIdleDriftSlack = 0.2;
+// Idle's drift lies within an eighth of a turn per symbol of the loop's own
+// (QPSK's four-fold range); phase changes that line up further round are
+// text's runs of unchanged phase or of quarter turns, not idle.
+constexpr double kIdleDriftRange = M_PI / 4;
 // Symbols the signal stays down before the over counts as ended.
 constexpr int kGoneSymbols = 16;
 // Per symbol: an over's level is kept through its weakest stretches.
@@ -201,20 +205,23 @@ void PskModem::watchForIdle(cfloat d)
     // a frequency with no ambiguity, where QPSK's four-fold estimate wraps
     // beyond an eighth of the baud. Once they line up, a QPSK loop held
     // elsewhere (a partial fit a few hertz off) lets go and starts from it.
+    // Text lines them up too, a half or a quarter turn round: taken for idle,
+    // they threw the loop 8 to 15 Hz off in the middle of an over.
     reversals_ = 0.9f * reversals_ - 0.1f * turn;
-    const bool lined = std::abs(reversals_) > kIdleLinedUp;
-    if (qpsk_ && lined && !idleLined_) {
-        const double drift = std::arg(reversals_);
-        if (std::abs(std::remainder(drift - pllStep_, kTwoPi)) > kIdleDriftSlack) {
-            pllStep_ = drift;
-            held_ = false;
-            quality_ = steady_ = 0;
-        }
+    const double drift = std::arg(reversals_);
+    const double off = std::abs(std::remainder(drift - pllStep_, kTwoPi));
+    const bool lined = std::abs(reversals_) > kIdleLinedUp && off < kIdleDriftRange;
+    const bool linedUpNow = lined && !idleLined_;
+    if (qpsk_ && linedUpNow && off > kIdleDriftSlack) {
+        pllStep_ = drift;
+        held_ = false;
+        quality_ = steady_ = 0;
     }
     idleLined_ = lined;
     // Once the run is clearly idle, the bits from its start are due out of
-    // the path when its depth has passed.
-    if (idleRun_ == kIdleRun) idleDue_ = trellis_.depth() - kIdleRun;
+    // the path when its depth has passed. Near the noise a dozen reversals
+    // in a row are rare, but lined up on average they still show idle.
+    if (idleRun_ == kIdleRun || (linedUpNow && idleDue_ < 0)) idleDue_ = trellis_.depth() - kIdleRun;
     if (idleDue_ >= 0 && idleDue_-- == 0) dcd_.idleSeen();
 }
 

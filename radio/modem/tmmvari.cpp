@@ -419,8 +419,12 @@ void TMMVARI::coarseAfc()
         return;
     }
     // A PSK carrier loop also settles a quarter, half or whole baud off the
-    // signal, where the symbols look as clean; the spectrum tells.
-    if (family == Family::Psk && std::abs(afcError_) > baud / 6) {
+    // signal, where the symbols look as clean; the spectrum tells. Near the
+    // noise its averaged reading strays by more than a quarter baud (10 Hz at
+    // -11 dB in 2500 Hz at 31.25 baud) and threw good locks away: there only
+    // a half or whole baud is judged.
+    const double falseLock = metric_ < kWeakSignal ? baud / 3 : baud / 6;
+    if (family == Family::Psk && std::abs(afcError_) > falseLock) {
         core_->setCarrier(carrier + afcError_);
         core_->reacquire();
         afcError_ = 0;

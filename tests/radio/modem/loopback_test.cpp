@@ -89,6 +89,22 @@ TEST(Loopback, QpskCorrectsErrorsInHeavyNoise)
     }
 }
 
+TEST(Loopback, QpskKeepsItsLockThroughALongOverNearTheNoise)
+{
+    // At -11 dB in 2500 Hz, three lines: once the loop has locked (the first
+    // letters may go meanwhile), the lines that follow read. Runs of unchanged
+    // phase in the text once passed for idle, and the spectrum's rough reading
+    // for a false lock; either threw the loop off in the middle of the over.
+    for (int mode : {10, 9}) {
+        ModemLink link(mode, 31.25);
+        link.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, -11));
+        link.air.setOffset(3);
+        link.send("cq cq cq de ea1abc ea1abc ea1abc\nthe quick brown fox jumps over the lazy dog\npse k\n");
+        EXPECT_TRUE(link.received.endsWith("\nthe quick brown fox jumps over the lazy dog\npse k\n"))
+            << "mode " << mode << ": " << link.received.toStdString();
+    }
+}
+
 TEST(Loopback, SidebandsMustMatch)
 {
     // A station on the other sideband hears the band upside down: it reads the
