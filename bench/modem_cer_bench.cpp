@@ -74,9 +74,34 @@ int distance(const QString &a, const QString &b)
     return prev[size_t(b.size())];
 }
 
+// What the noise is set against: the steady tuning carrier, or the text as sent (its
+// mean power over the whole transmission, as a recording's is measured).
+enum class PowerOf { Carrier, Text };
+
+// Mean power of `text` as the modem sends it, measured on a clean air.
+double textPower(const Mode &m, const QString &text)
+{
+    LoopbackChannel air;
+    TMMVARI tx;
+    tx.setAudioBackend(air.endpoint());
+    tx.set_wMode(m.mode);
+    tx.set_dblSpeed(m.speed);
+    tx.set_wRxCarrier(1500);
+    tx.set_bNET(true);
+    tx.set_bActive(true);
+    int next = 0;
+    QObject::connect(&tx, &TMMVARI::OnGetTxChar, [&] {
+        if (next < text.size()) tx.SendText(text.mid(next++, 1));
+    });
+    tx.set_bTX(true);
+    tx.set_bReqRX(true);
+    for (int i = 0; i < 6000 && tx.bTX(); ++i) air.run(0.1);
+    return air.sentPower();
+}
+
 // Sends `repeats` copies of the text at snrDb, 3 Hz off the receiver's frequency, and
 // returns the character error rate. The receiver runs as shipped (AFC, squelch 3).
-double characterErrors(const Mode &m, double snrDb, int repeats, unsigned seed)
+double characterErrors(const Mode &m, double snrDb, int repeats, unsigned seed, PowerOf powerOf = PowerOf::Carrier)
 {
     LoopbackChannel air;
     TMMVARI tx, rx;
@@ -108,15 +133,20 @@ double characterErrors(const Mode &m, double snrDb, int repeats, unsigned seed)
     else
         tx.set_bTX(true);
     air.run(0.5);
-    const double power = air.sentPower();
+    double power = air.sentPower();
     tx.set_bTX(false);
     sending = true;
+    const auto sendText = [&] {
+        tx.set_bTX(true);
+        tx.set_bReqRX(true);
+        for (int i = 0; i < 6000 && tx.bTX(); ++i) air.run(0.1);
+    };
+    if (powerOf == PowerOf::Text)
+        power = textPower(m, text);
     air.setNoise(LoopbackChannel::noiseForSnr(power, snrDb));
     air.run(1);
     received.clear();
-    tx.set_bTX(true);
-    tx.set_bReqRX(true);
-    for (int i = 0; i < 6000 && tx.bTX(); ++i) air.run(0.1);
+    sendText();
     air.run(1);
     return double(distance(received.trimmed(), text.trimmed())) / text.size();
 }
@@ -150,27 +180,31 @@ void BM_CharacterErrorsOverSeeds(benchmark::State &state)
 {
     const Mode &m = kModes[state.range(0)];
     const double snr = double(state.range(1));
+    const PowerOf powerOf = state.range(2) ? PowerOf::Text : PowerOf::Carrier;
     constexpr int kSeeds = 8;
     double mean = 0, worst = 0;
     for (auto _ : state) {
         mean = worst = 0;
         for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-            const double cer = characterErrors(m, snr, 3, seed * 7919);
+            const double cer = characterErrors(m, snr, 3, seed * 7919, powerOf);
             mean += cer / kSeeds;
             worst = std::max(worst, cer);
         }
     }
-    state.SetLabel(std::string(m.name) + " SNR " + std::to_string(int(snr)) + " dB, 8 seeds");
+    state.SetLabel(std::string(m.name) + " SNR " + std::to_string(int(snr)) + " dB against the "
+                   + (powerOf == PowerOf::Text ? "text" : "carrier") + ", 8 seeds");
     state.counters["CER_percent"] = mean * 100;
     state.counters["worst_seed_percent"] = worst * 100;
 }
 
 BENCHMARK(BM_CharacterErrorsOverSeeds)
-    ->Args({0, -12})
-    ->Args({1, -12})
-    ->Args({1, -10})
-    ->Args({2, -10})
-    ->Args({3, -14})
+    ->Args({0, -12, 0})
+    ->Args({0, -12, 1})
+    ->Args({1, -12, 0})
+    ->Args({1, -12, 1})
+    ->Args({1, -10, 0})
+    ->Args({2, -10, 0})
+    ->Args({3, -14, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
