@@ -1,5 +1,7 @@
 #include "radio/scanner/cq_scanner.h"
 
+#include "radio/scanner/skirts.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -42,6 +44,17 @@ bool callLike(const QString &token)
 bool inRange(const TScannerCtx &s, int hz)
 {
     return hz >= s.MinHz && hz <= s.MaxHz;
+}
+
+// MFSK's wide band gathers enough of a strong station's skirts to pass the
+// stop test far from it on a quiet air, where nothing can be read.
+bool onSkirts(const ScannerModem &modem)
+{
+    if (modem.toneGroup().tones <= 0)
+        return false;
+    const double half = modem.halfBandwidth();
+    const int hz = modem.wRxCarrier();
+    return onSkirtsOfStronger(modem.spectrumDb(), modem.spectrumBinHz(), hz - half, hz + half);
 }
 
 } // namespace
@@ -195,7 +208,7 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
             modem.set_wRxCarrier(s.CurHz);
             return;
         }
-        if (scannerSnrDb(modem.wSN()) >= FSnrThresholdDb)
+        if (scannerSnrDb(modem.wSN()) >= FSnrThresholdDb && !onSkirts(modem))
             enterHold(s, modem);
         return;
     }
