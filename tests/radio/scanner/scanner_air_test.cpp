@@ -171,13 +171,14 @@ TEST(ScannerOnTheAir, ListsAnMfsk16StationOnceAtItsFrequency)
     // The sweep stops with only the edge of an MFSK16 tone group in the band,
     // up to eight tones from its carrier (on a quiet air a strong station's
     // skirts stop it further off still), and the other scanner stops on it too.
-    // At 700 Hz the centre found each time falls either side of a bucket's edge.
+    // At 700 Hz the centre found each time falls either side of a bucket's edge;
+    // at -10 dB the first seconds there leave the group's two lowest tones unused.
     const struct {
         int hz, id;
         double snrDb;
         unsigned seed;
     } stations[] = {{1000, 2, 30, 0}, {1800, 3, 30, 0}, {1000, 2, 0, 0}, {1800, 3, 0, 0},
-                    {1000, 2, -6, 0}, {700, 2, -6, 5},  {1000, 2, -10, 0}};
+                    {1000, 2, -6, 0}, {700, 2, -6, 5},  {1000, 2, -10, 0}, {700, 2, -10, 1}};
     for (const auto &c : stations) {
         ListeningStation us(8, 15.625);
         if (c.seed)
