@@ -24,8 +24,9 @@ constexpr int kCentreSymbols = 32;
 constexpr double kClearLevel = 1;
 // A few seconds of text may leave a group's end tones unused, its middle
 // found a tone or more aside, beyond the modem's tracking near the noise:
-// while the group spans a tone less than its width the spectrum is summed
-// on, up to a whole CQ's length.
+// there, while the group spans a tone less than its width, the spectrum is
+// summed on, up to a whole CQ's length (clear of the noise a short over
+// would be half gone by then).
 constexpr int kWholeGroupSymbols = 4 * kCentreSymbols;
 
 bool callChar(QChar c)
@@ -172,7 +173,8 @@ bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
     const auto centre = toneGroupCentre(s.GroupPower, modem.spectrumBinHz(), group, stop - look, stop + look);
     if ((!centre || centre->level < kClearLevel) && summed < 2 * kCentreSymbols)
         return true;
-    if (centre && centre->spanHz < group.widthHz() - group.spacingHz && summed < kWholeGroupSymbols)
+    if (centre && centre->level < kClearLevel && centre->spanHz < group.widthHz() - group.spacingHz
+        && summed < kWholeGroupSymbols)
         return true;
     s.Centring = false;
     s.GroupPower.clear();

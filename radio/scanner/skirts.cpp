@@ -4,9 +4,9 @@
 #include <cmath>
 
 namespace {
-// An MFSK16 sender's splatter stands 46 dB or more below its tones from
-// 600 Hz off, 36 dB at its group's edge; a station this much weaker than
-// another in the passband is not looked for.
+// An MFSK16 sender's splatter in a band set 400 Hz or more from it stands
+// 46 dB or more below its tones, 36 dB with the band at its group's edge; a
+// station this much weaker than another in the passband is not looked for.
 constexpr float kSkirtsBelowDb = 40;
 } // namespace
 
