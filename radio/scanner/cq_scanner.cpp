@@ -1,5 +1,7 @@
 #include "radio/scanner/cq_scanner.h"
 
+#include "radio/scanner/skirts.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -20,6 +22,12 @@ constexpr int kCentreSymbols = 32;
 // shows its ends only roughly: the spectrum is summed up to as long again,
 // until it stands clear.
 constexpr double kClearLevel = 1;
+// A few seconds of text may leave a group's end tones unused, its middle
+// found a tone or more aside, beyond the modem's tracking near the noise:
+// there, while the group spans a tone less than its width, the spectrum is
+// summed on, up to a whole CQ's length (clear of the noise a short over
+// would be half gone by then).
+constexpr int kWholeGroupSymbols = 4 * kCentreSymbols;
 
 bool callChar(QChar c)
 {
@@ -42,6 +50,17 @@ bool callLike(const QString &token)
 bool inRange(const TScannerCtx &s, int hz)
 {
     return hz >= s.MinHz && hz <= s.MaxHz;
+}
+
+// MFSK's wide band gathers enough of a strong station's skirts to pass the
+// stop test far from it on a quiet air, where nothing can be read.
+bool onSkirts(const ScannerModem &modem)
+{
+    if (modem.toneGroup().tones <= 0)
+        return false;
+    const double half = modem.halfBandwidth();
+    const int hz = modem.wRxCarrier();
+    return onSkirtsOfStronger(modem.spectrumDb(), modem.spectrumBinHz(), hz - half, hz + half);
 }
 
 } // namespace
@@ -154,6 +173,9 @@ bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
     const auto centre = toneGroupCentre(s.GroupPower, modem.spectrumBinHz(), group, stop - look, stop + look);
     if ((!centre || centre->level < kClearLevel) && summed < 2 * kCentreSymbols)
         return true;
+    if (centre && centre->level < kClearLevel && centre->spanHz < group.widthHz() - group.spacingHz
+        && summed < kWholeGroupSymbols)
+        return true;
     s.Centring = false;
     s.GroupPower.clear();
     // No group to be seen: the hold reads where the sweep stopped.
@@ -195,7 +217,7 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
             modem.set_wRxCarrier(s.CurHz);
             return;
         }
-        if (scannerSnrDb(modem.wSN()) >= FSnrThresholdDb)
+        if (scannerSnrDb(modem.wSN()) >= FSnrThresholdDb && !onSkirts(modem))
             enterHold(s, modem);
         return;
     }

@@ -94,5 +94,5 @@ std::optional<GroupFound> toneGroupCentre(const std::vector<double> &summed, dou
     for (int k = middle; k <= middle + width / 2 + quarter / 2; ++k)
         if (busy(k))
             high = k;
-    return GroupFound{(low + high) / 2.0 * binHz, noise > 0 ? total / width / noise : 1e9};
+    return GroupFound{(low + high) / 2.0 * binHz, noise > 0 ? total / width / noise : 1e9, (high - low) * binHz};
 }

@@ -19,6 +19,9 @@ struct GroupFound
     // The group's mean power per bin beyond what the noise reaches, in noise
     // floors: near 1 and below, its ends are found only roughly.
     double level;
+    // From the group's lowest busy bin to its highest: about its width for a
+    // whole group, a tone less for each end tone not used yet.
+    double spanHz;
 };
 
 // power: linear, one value per bin of binHz from 0 Hz. The centre of the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -170,13 +171,14 @@ TEST(ScannerOnTheAir, ListsAnMfsk16StationOnceAtItsFrequency)
     // The sweep stops with only the edge of an MFSK16 tone group in the band,
     // up to eight tones from its carrier (on a quiet air a strong station's
     // skirts stop it further off still), and the other scanner stops on it too.
-    // At 700 Hz the centre found each time falls either side of a bucket's edge.
+    // At 700 Hz the centre found each time falls either side of a bucket's edge;
+    // at -10 dB the first seconds there leave the group's two lowest tones unused.
     const struct {
         int hz, id;
         double snrDb;
         unsigned seed;
     } stations[] = {{1000, 2, 30, 0}, {1800, 3, 30, 0}, {1000, 2, 0, 0}, {1800, 3, 0, 0},
-                    {1000, 2, -6, 0}, {700, 2, -6, 5},  {1000, 2, -10, 0}};
+                    {1000, 2, -6, 0}, {700, 2, -6, 5},  {1000, 2, -10, 0}, {700, 2, -10, 1}};
     for (const auto &c : stations) {
         ListeningStation us(8, 15.625);
         if (c.seed)
@@ -196,6 +198,46 @@ TEST(ScannerOnTheAir, ListsAnMfsk16StationOnceAtItsFrequency)
         EXPECT_EQ(us.hits[0].id, c.id) << where;
         EXPECT_NEAR(us.hits[0].hz, c.hz, 5) << where;
         EXPECT_LT(longestHold, 5000) << where << ": the other scanner held on it";
+    }
+}
+
+TEST(ScannerOnTheAir, OnAQuietAirAnMfskSweepHoldsOnlyOnAStation)
+{
+    // Without noise the modem's noise floor is the station's own far skirts,
+    // and its nearer skirts filled the wide MFSK band enough to stop the sweep
+    // hundreds of Hz below it, for 30-s holds that read nothing.
+    const struct {
+        int hz; // 0: no station
+        double snrDb; // above 60: no noise
+    } airs[] = {{1000, 99}, {1000, 45}, {1800, 99}, {0, 99}};
+    for (const auto &c : airs) {
+        ListeningStation us(8, 15.625);
+        std::optional<CallingStation> them;
+        if (c.hz)
+            them.emplace(us.air, 8, 15.625, c.hz, "CQ CQ DE XX1ABC XX1ABC K\r");
+        if (c.snrDb < 60)
+            us.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, c.snrDb));
+        const std::string where = std::to_string(c.hz) + " Hz, S/N " + std::to_string(int(c.snrDb)) + " dB";
+        int held[2] = {0, 0}, holds = 0;
+        for (int i = 0; i < 75000 / 21; ++i) {
+            us.tick();
+            for (TScannerCtx *s : {&us.scanner.Scanner2, &us.scanner.Scanner3}) {
+                int &h = held[s == &us.scanner.Scanner3];
+                h = s->State == ssHold ? h + 21 : 0;
+                // Past the 2-4 s in which the hold looks for the group, it
+                // reads only on the station.
+                if (h == 21 * (5000 / 21))
+                    EXPECT_NEAR(s->CurHz, c.hz, 10) << where << ", VARI" << s->Id << " held at " << s->CurHz;
+                holds += h == 21;
+            }
+        }
+        if (!c.hz)
+            EXPECT_EQ(holds, 0) << where;
+        ASSERT_EQ(us.hits.size(), c.hz ? 1u : 0u) << where;
+        if (c.hz) {
+            EXPECT_EQ(us.hits[0].id, c.hz < 1500 ? 2 : 3) << where;
+            EXPECT_NEAR(us.hits[0].hz, c.hz, 5) << where;
+        }
     }
 }
 

@@ -33,6 +33,28 @@ std::vector<double> airWith(double centre, const std::vector<double> &uses, doub
     return power;
 }
 
+TEST(ToneGroupCentre, SpanTellsHowManyEndTonesAreUnused)
+{
+    std::vector<double> topUnused(16, 2), endsUnused(16, 2);
+    topUnused[15] = endsUnused[15] = endsUnused[0] = 0;
+    const struct {
+        const char *name;
+        std::vector<double> uses;
+        double level;
+        int unused;
+    } cases[] = {
+        {"every tone", std::vector<double>(16, 2), 10, 0},
+        {"near the noise", std::vector<double>(16, 2), 1, 0},
+        {"the top tone not sent", topUnused, 10, 1},
+        {"neither end tone sent", endsUnused, 10, 2},
+    };
+    for (const auto &c : cases) {
+        const auto centre = toneGroupCentre(airWith(1000, c.uses, c.level), kBinHz, kMfsk16, 760 - 390, 760 + 390);
+        ASSERT_TRUE(centre) << c.name;
+        EXPECT_NEAR(centre->spanHz, kMfsk16.widthHz() - c.unused * kMfsk16.spacingHz, kMfsk16.spacingHz / 2) << c.name;
+    }
+}
+
 TEST(ToneGroupCentre, CentreOfTheBusyTonesNotOfTheirPower)
 {
     const std::vector<double> even(16, 2);
