@@ -53,7 +53,8 @@ void TStringGrid::SetColCount(int cols)
 
 void TStringGrid::rowsCounted(int oldCount, int newCount)
 {
-    const bool appended = std::exchange(m_appending, false) && newCount > oldCount;
+    // A hidden grid paints nothing: Qt's own deferred relayout costs it less.
+    const bool appended = std::exchange(m_appending, false) && newCount > oldCount && isVisible();
     if (!appended) {
         rowCountChanged(oldCount, newCount);
         return;

@@ -98,6 +98,13 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
         {"a row inserted among the shown rows", 60, [](TStringGrid &g) { g.Model()->InsertRow(g.RowCount() - 3); }},
         {"a shown row deleted", 60, [](TStringGrid &g) { g.Model()->DeleteRow(g.RowCount() - 4); }},
         {"the last rows removed", 60, [](TStringGrid &g) { g.SetRowCount(g.RowCount() - 5); }},
+        {"adds while the grid is hidden, then shown", 60,
+         [](TStringGrid &g) {
+             g.hide();
+             addQso(g);
+             addQso(g);
+             g.show();
+         }},
         {"an add after the view was scrolled up", 60,
          [](TStringGrid &g) {
              g.SetRow(10);
@@ -107,20 +114,22 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TStringGrid grid(nullptr, 4, 2);
-        grid.resize(360, 220);
+        QWidget window;
+        window.resize(360, 220);
+        TStringGrid grid(&window, 4, 2);
+        grid.resize(window.size());
         for (int col = 0; col < 4; ++col)
             grid.SetColWidths(col, col == 3 ? 120 : 70);
         fill(grid, c.qsos);
-        grid.show();
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         settle();
 
         c.change(grid);
         settle();
 
-        const QImage shown = onScreen(grid), fresh = paintedAfresh(grid);
+        const QImage shown = onScreen(window), fresh = paintedAfresh(window);
         ASSERT_FALSE(shown.isNull());
         ASSERT_EQ(shown.size(), fresh.size());
         EXPECT_TRUE(shown == fresh);
