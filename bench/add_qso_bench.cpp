@@ -43,6 +43,14 @@ static void fillLog(int qsos)
     grid->EndUpdate();
 }
 
+// One add and, with the window shown, its paint; a function of its own so that a profiler can single it out.
+[[gnu::noinline]] static void addAndPaint(bool shown)
+{
+    Form1->SpeedButton1Click();
+    if (shown)
+        finishTurn();
+}
+
 static void BM_AddQsoOn100kLog(benchmark::State &state)
 {
     const bool contest = state.range(0) != 0, shown = state.range(1) != 0;
@@ -98,9 +106,7 @@ static void BM_AddQsoOn100kLog(benchmark::State &state)
             idle(shown ? 100 : 0);
             state.ResumeTiming();
             const double cpuBefore = threadCpuMs();
-            Form1->SpeedButton1Click();
-            if (shown)
-                finishTurn();
+            addAndPaint(shown);
             cpu += threadCpuMs() - cpuBefore;
             state.PauseTiming();
             // The background save runs off the user-interface thread; it is not part of the add.

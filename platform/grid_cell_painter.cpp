@@ -9,7 +9,8 @@
 void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *grid = qobject_cast<const GridModel *>(index.model());
-    const bool plain = grid && !grid->cellStyle && !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus))
+    const bool plain = grid && !grid->cellStyle && !(option.state & QStyle::State_HasFocus)
+                       && (option.showDecorationSelected || !(option.state & QStyle::State_Selected))
                        && option.direction == Qt::LeftToRight
                        && option.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter);
     const QStringView text = plain ? grid->CellView(index.column(), index.row() + grid->FixedRows()) : QStringView();
@@ -18,13 +19,17 @@ void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    // A selected cell is filled whole, as the style fills a table's selected items.
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected)
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
     if (text.isEmpty())
         return;
 
     // As the style lays one line out: left in the text rectangle, its line box centred.
-    QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
-        group = QPalette::Inactive;
     const QWidget *view = option.widget;
     const QStyle *style = view ? view->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
@@ -39,7 +44,7 @@ void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->save();
     painter->setClipRect(option.rect);
     painter->setFont(option.font);
-    painter->setPen(option.palette.color(group, QPalette::Text));
+    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(QPointF(textRect.left(), top + metrics.ascent()), shown);
     painter->restore();
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <QStyledItemDelegate>
 
-// Paints a string grid's cells: a plain cell (not selected, not current, one
-// line of text) is drawn directly from the grid's packed text, asking the
+// Paints a string grid's cells: a plain cell (not current, one line of text,
+// selected or not) is drawn directly from the grid's packed text, asking the
 // grid's cell style only when it has one; other cells go through the style as
 // any item view's do. A viewport of some 700 cells repaints in a fraction of
 // the time the full style path takes, with the same look.

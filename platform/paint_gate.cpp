@@ -23,7 +23,8 @@ void PaintGate::requestPaint()
 
 void PaintGate::close()
 {
-    ++m_closed;
+    if (m_closed++ == 0)
+        m_run.start();
 }
 
 void PaintGate::open()
@@ -43,10 +44,14 @@ bool PaintGate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::UpdateRequest)
         return false;
-    if ((m_closed > 0 || m_nextFrame.isActive()) && m_frame.elapsed() < m_frameMs) {
+    // A run shorter than a frame is painted once, when it ends, even if the
+    // window was last painted long ago; a longer run once per frame.
+    const bool running = m_closed > 0;
+    const qint64 wait = qMax(m_frameMs - m_frame.elapsed(), running ? m_frameMs - m_run.elapsed() : 0);
+    if ((running || m_nextFrame.isActive()) && wait > 0) {
         m_held = true;
         if (!m_nextFrame.isActive())
-            m_nextFrame.start(int(m_frameMs - m_frame.elapsed()));
+            m_nextFrame.start(int(wait));
         return true;
     }
     m_held = false;

@@ -27,6 +27,7 @@ private:
     int m_frameMs;
     int m_closed = 0;
     bool m_held = false;
-    QElapsedTimer m_frame;
+    QElapsedTimer m_frame; // since the last paint
+    QElapsedTimer m_run;   // since the run began
     QTimer m_nextFrame; // the held paint, once the frame time has passed
 };

@@ -3,6 +3,7 @@
 #include "platform/grid_cell_painter.h"
 
 #include <QHeaderView>
+#include <utility>
 
 TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     : QTableView(parent), m_model(new GridModel(cols, rows, this))
@@ -21,6 +22,13 @@ TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     SetDefaultRowHeight(24);
     for (int c = 0; c < cols; ++c)
         m_widths << 64;
+    // Rows added at the end leave every other row where it is: the view paints the
+    // new rows only, not its whole viewport after a full relayout as for other changes.
+    disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int)));
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &TStringGrid::rowsCounted);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int) { m_appending = first == m_model->rowCount(); });
+    disconnect(selectionModel(), SIGNAL(selectionChanged(QItemSelection,QItemSelection)), horizontalHeader(), SLOT(selectionChanged(QItemSelection,QItemSelection)));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) {
                 if (cur.isValid())
@@ -41,6 +49,20 @@ void TStringGrid::SetColCount(int cols)
     m_widths.resize(cols);
     for (int c = 0; c < cols; ++c)
         SetColWidths(c, m_widths[c]);
+}
+
+void TStringGrid::rowsCounted(int oldCount, int newCount)
+{
+    // A hidden grid paints nothing: Qt's own deferred relayout costs it less.
+    const bool appended = std::exchange(m_appending, false) && newCount > oldCount && isVisible();
+    if (!appended) {
+        rowCountChanged(oldCount, newCount);
+        return;
+    }
+    updateGeometries();
+    const int top = rowViewportPosition(oldCount);
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
 }
 
 int TStringGrid::ColWidths(int col) const

@@ -41,6 +41,9 @@ signals:
     void DblClick();
 
 private:
+    void rowsCounted(int oldCount, int newCount);
+
     GridModel *m_model;
+    bool m_appending = false;
     QList<int> m_widths;
 };

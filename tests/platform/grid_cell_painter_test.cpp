@@ -16,8 +16,13 @@ TEST(GridCellPainter, PaintsTheSamePixelsAsTheStylePath)
         const char *name;
         bool styled;
         bool active;
+        int selectedRow;
     };
-    const Case cases[] = {{"plain", false, true}, {"styled", true, true}, {"plain, window inactive", false, false}};
+    const Case cases[] = {{"plain", false, true, 2},
+                          {"plain, a long text selected", false, true, 4},
+                          {"plain, an empty row selected", false, true, 3},
+                          {"styled", true, true, 2},
+                          {"plain, window inactive", false, false, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TStringGrid grid(nullptr, 4, 6);
@@ -46,7 +51,7 @@ TEST(GridCellPainter, PaintsTheSamePixelsAsTheStylePath)
                 return {};
             };
         }
-        grid.SetRow(2);
+        grid.SetRow(c.selectedRow);
         grid.show();
         if (c.active)
             grid.activateWindow();

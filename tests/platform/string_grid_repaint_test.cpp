@@ -1,0 +1,144 @@
+#include "platform/string_grid.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the screen shows of a window: its backing store, painted piece by piece.
+QImage onScreen(QWidget &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The same window painted whole, from nothing.
+QImage paintedAfresh(QWidget &window)
+{
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+QStringList rowOf(int n)
+{
+    return {QString::number(n).rightJustified(5, u'0'), "EA" + QString::number(n % 9 + 1) + "X" + QString::number(n),
+            n % 2 ? "40M" : "20M", n % 3 ? "SSB" : "a long comment " + QString::number(n)};
+}
+
+// A log grid: header row, QSO rows and the ">>" marker row, the marker's row
+// above selected as after an add.
+void fill(TStringGrid &grid, int qsos)
+{
+    grid.SetRowCount(qsos + 2);
+    grid.Model()->SetRowCells(0, QStringList{"Nº", "Indicativo", "Banda", "Comentario"});
+    for (int r = 1; r <= qsos; ++r)
+        grid.Model()->SetRowCells(r, rowOf(r));
+    grid.SetCells(0, qsos + 1, ">>");
+    grid.SetRow(qsos);
+}
+
+// As "Añadir QSO" writes a QSO into the grid: in the marker's row, a new marker
+// row below it, the QSO selected.
+void addQso(TStringGrid &grid)
+{
+    const int t = grid.RowCount() - 1;
+    grid.Model()->SetRowCells(t, rowOf(t));
+    grid.SetRowCount(grid.RowCount() + 1);
+    grid.SetCells(0, grid.RowCount() - 1, ">>");
+    grid.SetRow(grid.RowCount() - 2);
+}
+
+// After rows are added, moved or removed, what the screen shows of the grid is
+// what painting it afresh gives: no row left stale, none drawn twice.
+TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
+{
+    struct Case
+    {
+        const char *name;
+        int qsos;
+        std::function<void(TStringGrid &)> change;
+    };
+    const Case cases[] = {
+        {"adds into a log longer than the view (it scrolls)", 60,
+         [](TStringGrid &g) {
+             for (int i = 0; i < 3; ++i) {
+                 addQso(g);
+                 settle();
+             }
+         }},
+        {"adds in one turn", 60,
+         [](TStringGrid &g) {
+             for (int i = 0; i < 4; ++i)
+                 addQso(g);
+         }},
+        {"adds into a short log (the view does not scroll)", 2, [](TStringGrid &g) { addQso(g); }},
+        {"an add until the log fills the view", 6,
+         [](TStringGrid &g) {
+             for (int i = 0; i < 4; ++i) {
+                 addQso(g);
+                 settle();
+             }
+         }},
+        {"several rows appended at once", 60, [](TStringGrid &g) { g.SetRowCount(g.RowCount() + 3); }},
+        {"a row inserted above the view's rows", 60,
+         [](TStringGrid &g) {
+             g.Model()->InsertRow(3);
+             g.Model()->SetRowCells(3, rowOf(999));
+         }},
+        {"a row inserted among the shown rows", 60, [](TStringGrid &g) { g.Model()->InsertRow(g.RowCount() - 3); }},
+        {"a shown row deleted", 60, [](TStringGrid &g) { g.Model()->DeleteRow(g.RowCount() - 4); }},
+        {"the last rows removed", 60, [](TStringGrid &g) { g.SetRowCount(g.RowCount() - 5); }},
+        {"adds while the grid is hidden, then shown", 60,
+         [](TStringGrid &g) {
+             g.hide();
+             addQso(g);
+             addQso(g);
+             g.show();
+         }},
+        {"an add after the view was scrolled up", 60,
+         [](TStringGrid &g) {
+             g.SetRow(10);
+             settle();
+             addQso(g);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(360, 220);
+        TStringGrid grid(&window, 4, 2);
+        grid.resize(window.size());
+        for (int col = 0; col < 4; ++col)
+            grid.SetColWidths(col, col == 3 ? 120 : 70);
+        fill(grid, c.qsos);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+
+        c.change(grid);
+        settle();
+
+        const QImage shown = onScreen(window), fresh = paintedAfresh(window);
+        ASSERT_FALSE(shown.isNull());
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh);
+        if (shown != fresh) {
+            const QString name = QString(c.name).replace(' ', '_');
+            shown.save("/tmp/grid_repaint_screen_" + name + ".png");
+            fresh.save("/tmp/grid_repaint_fresh_" + name + ".png");
+        }
+    }
+}
+
+} // namespace
