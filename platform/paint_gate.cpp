@@ -57,5 +57,6 @@ bool PaintGate::eventFilter(QObject *watched, QEvent *event)
     m_held = false;
     m_nextFrame.stop();
     m_frame.restart();
+    emit painting();
     return false;
 }

@@ -17,6 +17,10 @@ public:
     void close();
     void open();
 
+signals:
+    // A held or due paint of the window is about to run.
+    void painting();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

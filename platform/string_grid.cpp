@@ -123,3 +123,27 @@ int TStringGrid::VisibleRowCount() const
 {
     return qMax(viewport()->height() / qMax(DefaultRowHeight(), 1), 0);
 }
+
+void TStringGrid::HoldScroll()
+{
+    m_scrollHeld = true;
+}
+
+void TStringGrid::ReleaseScroll()
+{
+    m_scrollHeld = false;
+    const QModelIndex index = std::exchange(m_heldScroll, QPersistentModelIndex());
+    if (index.isValid())
+        QTableView::scrollTo(index, m_heldHint);
+}
+
+void TStringGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // Each scroll of a shown grid moves its pixels at once; a burst of adds scrolls once per paint.
+    if (m_scrollHeld && isVisible()) {
+        m_heldScroll = index;
+        m_heldHint = hint;
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+}

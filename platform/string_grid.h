@@ -34,6 +34,12 @@ public:
     int TopRow() const;
     // Number of fully visible rows below the header.
     int VisibleRowCount() const;
+    // While held, a shown grid keeps its scroll position: the last row asked to
+    // be made visible is scrolled to once, when released.
+    void HoldScroll();
+    void ReleaseScroll();
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     // A cell became the current one (grid indices).
@@ -45,5 +51,8 @@ private:
 
     GridModel *m_model;
     bool m_appending = false;
+    bool m_scrollHeld = false;
+    QPersistentModelIndex m_heldScroll;
+    ScrollHint m_heldHint = EnsureVisible;
     QList<int> m_widths;
 };

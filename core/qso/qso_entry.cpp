@@ -162,9 +162,12 @@ void TForm1::anadeEnOrden(bool conPanel)
     // The pending messages each add lets run do not paint the window after
     // every step: the grid and the panels are painted once the adds are done.
     auto *pintura = findChild<PaintGate *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!pintura)
+    if (!pintura) {
         pintura = new PaintGate(this);
+        connect(pintura, &PaintGate::painting, StringGrid1, &TStringGrid::ReleaseScroll);
+    }
     pintura->close();
+    StringGrid1->HoldScroll();
     struct Fin
     {
         TForm1 *f;

@@ -1,3 +1,4 @@
+#include "platform/paint_gate.h"
 #include "platform/string_grid.h"
 
 #include <QApplication>
@@ -105,6 +106,15 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
              addQso(g);
              g.show();
          }},
+        {"adds with the scroll held, then released", 60,
+         [](TStringGrid &g) {
+             g.HoldScroll();
+             for (int i = 0; i < 3; ++i) {
+                 addQso(g);
+                 settle();
+             }
+             g.ReleaseScroll();
+         }},
         {"an add after the view was scrolled up", 60,
          [](TStringGrid &g) {
              g.SetRow(10);
@@ -139,6 +149,39 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
             fresh.save("/tmp/grid_repaint_fresh_" + name + ".png");
         }
     }
+}
+
+// A burst of adds while the window's paints are held scrolls once, before the
+// paint: the last QSO is then in view and the screen shows what a fresh paint shows.
+TEST(StringGridRepaint, HeldAddsScrollToTheLastQsoWhenTheWindowPaints)
+{
+    QWidget window;
+    window.resize(360, 220);
+    TStringGrid grid(&window, 4, 2);
+    grid.resize(window.size());
+    fill(grid, 60);
+    PaintGate gate(&window);
+    QObject::connect(&gate, &PaintGate::painting, &grid, &TStringGrid::ReleaseScroll);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    const int top = grid.rowAt(0);
+
+    gate.close();
+    grid.HoldScroll();
+    for (int i = 0; i < 5; ++i) {
+        addQso(grid);
+        settle();
+    }
+    EXPECT_EQ(grid.rowAt(0), top);
+    gate.open();
+    QTest::qWait(60);
+    settle();
+
+    const QRect last = grid.visualRect(grid.currentIndex());
+    EXPECT_TRUE(grid.viewport()->rect().contains(last)) << last.y();
+    EXPECT_GT(grid.rowAt(0), top);
+    EXPECT_TRUE(onScreen(window) == paintedAfresh(window));
 }
 
 } // namespace
