@@ -16,6 +16,8 @@ public:
     explicit PaintGate(QWidget *window, int frameMs = 40);
     void close();
     void open();
+    // True while paints are being held back to one per frame, as in a burst of runs.
+    bool paintedWithinFrame() const { return m_frame.elapsed() < m_frameMs; }
 
 signals:
     // A held or due paint of the window is about to run.

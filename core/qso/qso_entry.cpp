@@ -166,8 +166,10 @@ void TForm1::anadeEnOrden(bool conPanel)
         pintura = new PaintGate(this);
         connect(pintura, &PaintGate::painting, StringGrid1, &TStringGrid::ReleaseScroll);
     }
+    // In a burst the grid scrolls to the newest QSO once per paint, not once per QSO.
+    if (pintura->paintedWithinFrame())
+        StringGrid1->HoldScroll();
     pintura->close();
-    StringGrid1->HoldScroll();
     struct Fin
     {
         TForm1 *f;
