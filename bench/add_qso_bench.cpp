@@ -1,6 +1,7 @@
 // "Añadir QSO" on a log of 100 000 QSOs: the time the user-interface thread is
 // busy, with the window hidden and, under scripts/with-x, shown on a screen
 // (the paint the add causes counted), on a plain and on a contest log.
+#include "every_contest_rule.h"
 #include "shown_window.h"
 
 #include "app/main_window.h"
@@ -65,16 +66,8 @@ static void BM_AddQsoOn100kLog(benchmark::State &state)
     fillLog(100000);
     // As opening a log book does: the statistics are counted over the log once.
     Form1->Button1Click();
-    if (contest) {
-        Form1->puntosea = "1";
-        Form1->puntosdx = "3";
-        Form1->multidx = "1";
-        Form1->multimatricula = "2";
-        Form1->multiea = "1";
-        Form1->distritos = 1;
-        Form1->distritosea = 1;
-        Form1->muestraPuntuacion(true);
-    }
+    if (contest)
+        scoreWithEveryContestRule();
     bool ready = true;
     if (shown) {
         ready = showOnScreen(state, Form1);

@@ -1,3 +1,5 @@
+#include "every_contest_rule.h"
+
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "core/logbook/scoring.h"
@@ -77,14 +79,7 @@ static void BM_RecalcularPuntos(benchmark::State &state)
     }
     grid->SetCells(0, qsos + 1, ">>");
     grid->EndUpdate();
-    Form1->puntosea = "1";
-    Form1->puntosdx = "3";
-    Form1->multidx = "1";
-    Form1->multimatricula = "2";
-    Form1->multiea = "1";
-    Form1->distritos = 1;
-    Form1->distritosea = 1;
-    Form1->muestraPuntuacion(true);
+    scoreWithEveryContestRule();
     for (auto _ : state)
         Form1->RecalcularPuntos1Click();
     destroyWindows();
