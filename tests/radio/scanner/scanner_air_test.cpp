@@ -61,6 +61,17 @@ struct ListeningStation
         clock = clock.addMSecs(21);
         scanner.tick(vari.bTX(), m2, m3);
     }
+    // Runs the air for `ms`: the longest `s` sat in one hold, ms.
+    int longestHoldWhileRunning(const TScannerCtx &s, int ms)
+    {
+        int held = 0, longest = 0;
+        for (int i = 0; i < ms / 21; ++i) {
+            tick();
+            held = s.State == ssHold ? held + 21 : 0;
+            longest = std::max(longest, held);
+        }
+        return longest;
+    }
 };
 
 // Another station calling CQ over and over.
@@ -153,12 +164,7 @@ TEST(ScannerOnTheAir, EachStationIsListedOnceByItsOwnHalf)
         CallingStation them(us.air, 4, 31.25, c.hz, "CQ CQ DE XX1ABC XX1ABC K\r");
         us.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, 0));
         TScannerCtx &other = c.id == 2 ? us.scanner.Scanner3 : us.scanner.Scanner2;
-        int otherHeld = 0, longestHold = 0;
-        for (int i = 0; i < 75000 / 21; ++i) {
-            us.tick();
-            otherHeld = other.State == ssHold ? otherHeld + 21 : 0;
-            longestHold = std::max(longestHold, otherHeld);
-        }
+        const int longestHold = us.longestHoldWhileRunning(other, 75000);
         ASSERT_EQ(us.hits.size(), 1u) << c.hz << " Hz";
         EXPECT_EQ(us.hits[0].id, c.id) << c.hz << " Hz";
         EXPECT_NEAR(us.hits[0].hz, c.hz, 5) << c.hz << " Hz";
@@ -186,12 +192,7 @@ TEST(ScannerOnTheAir, ListsAnMfsk16StationOnceAtItsFrequency)
         CallingStation them(us.air, 8, 15.625, c.hz, "CQ CQ DE XX1ABC XX1ABC K\r");
         us.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, c.snrDb));
         TScannerCtx &other = c.id == 2 ? us.scanner.Scanner3 : us.scanner.Scanner2;
-        int otherHeld = 0, longestHold = 0;
-        for (int i = 0; i < 75000 / 21; ++i) {
-            us.tick();
-            otherHeld = other.State == ssHold ? otherHeld + 21 : 0;
-            longestHold = std::max(longestHold, otherHeld);
-        }
+        const int longestHold = us.longestHoldWhileRunning(other, 75000);
         const std::string where = std::to_string(c.hz) + " Hz, S/N " + std::to_string(int(c.snrDb)) + " dB";
         ASSERT_EQ(us.hits.size(), 1u) << where;
         EXPECT_EQ(us.hits[0].call, "XX1ABC") << where;
