@@ -93,8 +93,8 @@ void TForm4::SpeedButton1Click()
     QStringList lines = logbook::creationLines(v);
     logbook::putSelectorLines(lines, bands, modes, Form1->fc);
 
-    // The file is written before anything changes: a failed save leaves the open log as it was.
     ReceivedTexts::runWaiting();
+    // The file is written before anything changes: a failed save leaves the open log as it was.
     const QString previousPath = Label6->text();
     const QStringList previousLines = Memo1->Lines();
     if (Label6->text() == "---")
