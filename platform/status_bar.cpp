@@ -1,6 +1,7 @@
 #include "platform/status_bar.h"
 
 #include "platform/fixed_label.h"
+#include "platform/label_slot.h"
 
 #include <QHBoxLayout>
 
@@ -16,7 +17,8 @@ TStatusBar::TStatusBar(const QList<int> &widths, QWidget *parent)
     for (int w : widths) {
         auto *label = new TFixedLabel(QString(), w, row);
         label->setFrameShape(QFrame::StyledPanel);
-        layout->addWidget(label);
+        // A panel's new text repaints the panel, not the whole status bar and window.
+        layout->addWidget(new LabelSlot(label));
         m_panels << label;
     }
     addPermanentWidget(row);
@@ -44,6 +46,7 @@ void TStatusBar::FitPanel(int index, const QString &text)
         return;
     TFixedLabel *label = m_panels[index];
     label->setFixedWidth(qMax(label->minimumWidth(), label->widthFor(text)));
+    static_cast<LabelSlot *>(label->parentWidget())->follow();
 }
 
 void TStatusBar::mouseDoubleClickEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include "core/grid/visible_columns_window.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "platform/label_slot.h"
 #include "platform/string_grid.h"
 
 #include <QAction>
@@ -36,7 +37,8 @@ QLabel *statistic(QGridLayout *layout, int row, int col, const char *caption)
 {
     auto *value = new QLabel("--");
     layout->addWidget(new QLabel(QString::fromUtf8(caption)), row, col);
-    layout->addWidget(value, row, col + 1);
+    // The counts change with every QSO: each new count repaints its label only.
+    layout->addWidget(new LabelSlot(value), row, col + 1);
     return value;
 }
 } // namespace

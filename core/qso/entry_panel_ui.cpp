@@ -6,6 +6,7 @@
 #include "platform/edit_options.h"
 #include "platform/fixed_label.h"
 #include "platform/guard.h"
+#include "platform/label_slot.h"
 #include "platform/paths.h"
 #include "platform/status_bar.h"
 
@@ -193,7 +194,9 @@ void TForm1::buildEntryPanel()
     const int ancho = contacto->fontMetrics().horizontalAdvance("19999 km") + 4;
     Label2 = new TFixedLabel("--", contacto);
     grid->addWidget(new QLabel("Nombre:", contacto), 0, 0);
-    grid->addWidget(Label2, 0, 1, 1, 3);
+    // Selecting a QSO clears these values and looks them up again: each new value repaints its
+    // label only, not the whole window.
+    grid->addWidget(new LabelSlot(Label2), 0, 1, 1, 3);
     const QList<QPair<const char *, QLabel **>> labels = {
         {"Prefijo:", &Label1},    {"Zona ITU:", &Label3},  {"Zona CQ:", &Label4},    {"Continente:", &Label5},
         {"DXCC:", &Label22},      {"Hora Local:", &Label28}, {"Locator:", &Label6},   {"Distancia:", &Label7},
@@ -201,7 +204,7 @@ void TForm1::buildEntryPanel()
     for (int i = 0; i < labels.size(); ++i) {
         *labels[i].second = new TFixedLabel("--", i < 6 ? corto : ancho, contacto);
         grid->addWidget(new QLabel(QString::fromUtf8(labels[i].first), contacto), 1 + i % 6, (i / 6) * 2);
-        grid->addWidget(*labels[i].second, 1 + i % 6, (i / 6) * 2 + 1);
+        grid->addWidget(new LabelSlot(*labels[i].second), 1 + i % 6, (i / 6) * 2 + 1);
     }
     outer->addWidget(contacto);
 
