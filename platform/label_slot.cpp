@@ -6,8 +6,11 @@
 LabelSlot::LabelSlot(QLabel *label)
     : QWidget(label->parentWidget()), m_label(label)
 {
+    if (label->testAttribute(Qt::WA_WState_ExplicitShowHide) && label->isHidden())
+        hide();
     label->setParent(this);
     label->move(0, 0);
+    label->installEventFilter(this);
     follow();
 }
 
@@ -75,6 +78,16 @@ bool LabelSlot::event(QEvent *e)
     if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
         follow();
     return QWidget::event(e);
+}
+
+bool LabelSlot::eventFilter(QObject *, QEvent *e)
+{
+    // Sent to the label even while the slot is hidden, which hides it from its layout.
+    if (e->type() == QEvent::ShowToParent)
+        show();
+    else if (e->type() == QEvent::HideToParent)
+        hide();
+    return false;
 }
 
 void LabelSlot::resizeEvent(QResizeEvent *)

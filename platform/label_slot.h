@@ -11,7 +11,8 @@ class QStyle;
 
 // The place a layout gives a one-line label. A label asks its layout to lay
 // out the whole window again on every new text; in its slot a new text that
-// leaves the label's size hints as they were only repaints the label.
+// leaves the label's size hints as they were only repaints the label. The slot
+// is shown and hidden with its label.
 class LabelSlot : public QWidget
 {
 public:
@@ -24,6 +25,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/fixed_label.h"
 #include "platform/guard.h"
+#include "platform/label_slot.h"
 #include "platform/string_grid.h"
 
 #include <QAction>
@@ -34,7 +35,8 @@ void TForm1::buildScorePanel()
     Label67 = new QLabel("PUNTOS: 000", Panel11);
     Label67->setObjectName("Label67");
     Label67->setStyleSheet("color: olive; font-weight: bold;");
-    layout->addWidget(Label67);
+    // The score changes with every QSO: each new score repaints its label only.
+    layout->addWidget(new LabelSlot(Label67));
     Panel11->setFixedHeight(3 * 18 + 6);
     // Shown with the score panel, when a contest log book is open.
     Panel11->hide();

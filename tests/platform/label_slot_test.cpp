@@ -76,6 +76,13 @@ TEST(LabelSlot, ThePanelLooksAsWithoutSlots)
              if (auto *slot = dynamic_cast<LabelSlot *>(p.values[1]->parentWidget()))
                  slot->follow();
          }},
+        {"a value hidden", [](Panel &p) { p.values[0]->hide(); }},
+        {"a value hidden with its window", [](Panel &p) {
+             p.window.hide();
+             p.values[1]->hide();
+             p.values[0]->show();
+             p.window.show();
+         }},
         {"new texts while hidden", [](Panel &p) {
              p.window.hide();
              for (QLabel *l : p.values) l->setText("a text set while the window was hidden");
