@@ -29,6 +29,9 @@ TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int) { m_appending = first == m_model->rowCount(); });
     disconnect(selectionModel(), SIGNAL(selectionChanged(QItemSelection,QItemSelection)), horizontalHeader(), SLOT(selectionChanged(QItemSelection,QItemSelection)));
+    // The header shows header data only, which comes with headerDataChanged, and no section is
+    // sized to contents: a changed cell need not make it measure its 30 captions again.
+    disconnect(m_model, SIGNAL(dataChanged(QModelIndex,QModelIndex,QList<int>)), horizontalHeader(), SLOT(dataChanged(QModelIndex,QModelIndex,QList<int>)));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) {
                 if (cur.isValid())
