@@ -3,6 +3,7 @@
 #include "platform/grid_cell_painter.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <utility>
 
 TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
@@ -32,6 +33,9 @@ TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     // The header shows header data only, which comes with headerDataChanged, and no section is
     // sized to contents: a changed cell need not make it measure its 30 captions again.
     disconnect(m_model, SIGNAL(dataChanged(QModelIndex,QModelIndex,QList<int>)), horizontalHeader(), SLOT(dataChanged(QModelIndex,QModelIndex,QList<int>)));
+    // A cell under the mouse is drawn as any other, so a scroll (one per add) need not ask
+    // the window system where the pointer is and repaint the rows it now hovers.
+    disconnect(verticalScrollBar(), SIGNAL(valueChanged(int)), this, SLOT(verticalScrollbarValueChanged(int)));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) {
                 if (cur.isValid())

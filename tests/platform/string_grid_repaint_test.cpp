@@ -2,6 +2,7 @@
 #include "platform/string_grid.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -115,6 +116,17 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
              }
              g.ReleaseScroll();
          }},
+        {"adds with the mouse pointer over the grid", 60,
+         [](TStringGrid &g) {
+             const QPoint over(20, g.rowViewportPosition(g.rowAt(0) + 2) + 3);
+             QCursor::setPos(g.viewport()->mapToGlobal(over));
+             QTest::mouseMove(g.viewport(), over);
+             settle();
+             for (int i = 0; i < 3; ++i) {
+                 addQso(g);
+                 settle();
+             }
+         }},
         {"an add after the view was scrolled up", 60,
          [](TStringGrid &g) {
              g.SetRow(10);
@@ -148,6 +160,37 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
             shown.save("/tmp/grid_repaint_screen_" + name + ".png");
             fresh.save("/tmp/grid_repaint_fresh_" + name + ".png");
         }
+    }
+}
+
+// The grid does not repaint the rows under the mouse pointer when an add scrolls
+// it: that holds only while a row under the pointer is drawn as any other row.
+TEST(StringGridRepaint, TheRowUnderThePointerIsDrawnAsAnyOther)
+{
+    QWidget window;
+    window.resize(360, 220);
+    TStringGrid grid(&window, 4, 2);
+    grid.resize(window.size());
+    fill(grid, 60);
+    // Hover events make the view mark the row under the pointer as hovered.
+    grid.viewport()->setAttribute(Qt::WA_Hover);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    const QPoint outside = window.mapToGlobal(QPoint(window.width() + 40, window.height() + 40));
+    QCursor::setPos(outside);
+    QTest::mouseMove(&window, window.mapFromGlobal(outside));
+    settle();
+    const QImage away = paintedAfresh(window);
+
+    // A plain row, and the selected row with its current cell (drawn by the style).
+    for (const int row : {grid.rowAt(0) + 2, grid.currentIndex().row()}) {
+        SCOPED_TRACE(row);
+        const QPoint over(grid.columnViewportPosition(1) + 5, grid.rowViewportPosition(row) + 3);
+        QCursor::setPos(grid.viewport()->mapToGlobal(over));
+        QTest::mouseMove(grid.viewport(), over);
+        settle();
+        EXPECT_TRUE(paintedAfresh(window) == away);
     }
 }
 
