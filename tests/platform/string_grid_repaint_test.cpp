@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -60,6 +61,15 @@ void addQso(TStringGrid &grid)
     grid.SetRow(grid.RowCount() - 2);
 }
 
+// Adds one at a time, the event loop turning after each, as an operator adds them.
+void addOneByOne(TStringGrid &grid, int qsos)
+{
+    for (int i = 0; i < qsos; ++i) {
+        addQso(grid);
+        settle();
+    }
+}
+
 // After rows are added, moved or removed, what the screen shows of the grid is
 // what painting it afresh gives: no row left stale, none drawn twice.
 TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
@@ -71,26 +81,14 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
         std::function<void(TStringGrid &)> change;
     };
     const Case cases[] = {
-        {"adds into a log longer than the view (it scrolls)", 60,
-         [](TStringGrid &g) {
-             for (int i = 0; i < 3; ++i) {
-                 addQso(g);
-                 settle();
-             }
-         }},
+        {"adds into a log longer than the view (it scrolls)", 60, [](TStringGrid &g) { addOneByOne(g, 3); }},
         {"adds in one turn", 60,
          [](TStringGrid &g) {
              for (int i = 0; i < 4; ++i)
                  addQso(g);
          }},
         {"adds into a short log (the view does not scroll)", 2, [](TStringGrid &g) { addQso(g); }},
-        {"an add until the log fills the view", 6,
-         [](TStringGrid &g) {
-             for (int i = 0; i < 4; ++i) {
-                 addQso(g);
-                 settle();
-             }
-         }},
+        {"an add until the log fills the view", 6, [](TStringGrid &g) { addOneByOne(g, 4); }},
         {"several rows appended at once", 60, [](TStringGrid &g) { g.SetRowCount(g.RowCount() + 3); }},
         {"a row inserted above the view's rows", 60,
          [](TStringGrid &g) {
@@ -110,10 +108,7 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
         {"adds with the scroll held, then released", 60,
          [](TStringGrid &g) {
              g.HoldScroll();
-             for (int i = 0; i < 3; ++i) {
-                 addQso(g);
-                 settle();
-             }
+             addOneByOne(g, 3);
              g.ReleaseScroll();
          }},
         {"adds with the mouse pointer over the grid", 60,
@@ -122,10 +117,17 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
              QCursor::setPos(g.viewport()->mapToGlobal(over));
              QTest::mouseMove(g.viewport(), over);
              settle();
-             for (int i = 0; i < 3; ++i) {
-                 addQso(g);
-                 settle();
-             }
+             addOneByOne(g, 3);
+         }},
+        {"adds into a long log (the scroll bar's handle stays where it is)", 5000,
+         [](TStringGrid &g) { addOneByOne(g, 3); }},
+        {"a click on the scroll bar above its handle", 5000,
+         [](TStringGrid &g) {
+             const int top = g.rowAt(0);
+             QScrollBar *bar = g.verticalScrollBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+             settle();
+             EXPECT_LT(g.rowAt(0), top);
          }},
         {"an add after the view was scrolled up", 60,
          [](TStringGrid &g) {
@@ -212,10 +214,7 @@ TEST(StringGridRepaint, HeldAddsScrollToTheLastQsoWhenTheWindowPaints)
 
     gate.close();
     grid.HoldScroll();
-    for (int i = 0; i < 5; ++i) {
-        addQso(grid);
-        settle();
-    }
+    addOneByOne(grid, 5);
     EXPECT_EQ(grid.rowAt(0), top);
     gate.open();
     QTest::qWait(60);
