@@ -3,11 +3,65 @@
 #include "platform/grid_cell_painter.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <optional>
 #include <utility>
+
+namespace {
+
+// The grid's vertical scroll bar. An add at the end of a long log moves its range
+// by one row and mostly leaves the handle on the same pixels: it repaints only
+// when it would look different from what it last painted.
+class GridScrollBar : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if ((change == SliderRangeChange || change == SliderValueChange) && m_painted == look())
+            return;
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_painted = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    struct Look
+    {
+        QRect handle;
+        bool atMinimum, atMaximum, empty;
+        bool operator==(const Look &) const = default;
+    };
+
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum(), minimum() == maximum()};
+    }
+
+    std::optional<Look> m_painted;
+};
+
+} // namespace
 
 TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     : QTableView(parent), m_model(new GridModel(cols, rows, this))
 {
+    // The view's handler of the new bar's actions is connected again, not that of its value: a
+    // cell under the mouse is drawn as any other, so a scroll (one per add) need not ask the
+    // window system where the pointer is and repaint the rows it now hovers.
+    setVerticalScrollBar(new GridScrollBar(Qt::Vertical));
+    connect(verticalScrollBar(), SIGNAL(actionTriggered(int)), this, SLOT(verticalScrollbarAction(int)));
     setModel(m_model);
     setItemDelegate(new GridCellPainter(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -29,6 +83,9 @@ TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int) { m_appending = first == m_model->rowCount(); });
     disconnect(selectionModel(), SIGNAL(selectionChanged(QItemSelection,QItemSelection)), horizontalHeader(), SLOT(selectionChanged(QItemSelection,QItemSelection)));
+    // The header shows header data only, which comes with headerDataChanged, and no section is
+    // sized to contents: a changed cell need not make it measure its 30 captions again.
+    disconnect(m_model, SIGNAL(dataChanged(QModelIndex,QModelIndex,QList<int>)), horizontalHeader(), SLOT(dataChanged(QModelIndex,QModelIndex,QList<int>)));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) {
                 if (cur.isValid())

@@ -2,7 +2,9 @@
 #include "platform/string_grid.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -59,6 +61,15 @@ void addQso(TStringGrid &grid)
     grid.SetRow(grid.RowCount() - 2);
 }
 
+// Adds one at a time, the event loop turning after each, as an operator adds them.
+void addOneByOne(TStringGrid &grid, int qsos)
+{
+    for (int i = 0; i < qsos; ++i) {
+        addQso(grid);
+        settle();
+    }
+}
+
 // After rows are added, moved or removed, what the screen shows of the grid is
 // what painting it afresh gives: no row left stale, none drawn twice.
 TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
@@ -70,26 +81,14 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
         std::function<void(TStringGrid &)> change;
     };
     const Case cases[] = {
-        {"adds into a log longer than the view (it scrolls)", 60,
-         [](TStringGrid &g) {
-             for (int i = 0; i < 3; ++i) {
-                 addQso(g);
-                 settle();
-             }
-         }},
+        {"adds into a log longer than the view (it scrolls)", 60, [](TStringGrid &g) { addOneByOne(g, 3); }},
         {"adds in one turn", 60,
          [](TStringGrid &g) {
              for (int i = 0; i < 4; ++i)
                  addQso(g);
          }},
         {"adds into a short log (the view does not scroll)", 2, [](TStringGrid &g) { addQso(g); }},
-        {"an add until the log fills the view", 6,
-         [](TStringGrid &g) {
-             for (int i = 0; i < 4; ++i) {
-                 addQso(g);
-                 settle();
-             }
-         }},
+        {"an add until the log fills the view", 6, [](TStringGrid &g) { addOneByOne(g, 4); }},
         {"several rows appended at once", 60, [](TStringGrid &g) { g.SetRowCount(g.RowCount() + 3); }},
         {"a row inserted above the view's rows", 60,
          [](TStringGrid &g) {
@@ -109,11 +108,26 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
         {"adds with the scroll held, then released", 60,
          [](TStringGrid &g) {
              g.HoldScroll();
-             for (int i = 0; i < 3; ++i) {
-                 addQso(g);
-                 settle();
-             }
+             addOneByOne(g, 3);
              g.ReleaseScroll();
+         }},
+        {"adds with the mouse pointer over the grid", 60,
+         [](TStringGrid &g) {
+             const QPoint over(20, g.rowViewportPosition(g.rowAt(0) + 2) + 3);
+             QCursor::setPos(g.viewport()->mapToGlobal(over));
+             QTest::mouseMove(g.viewport(), over);
+             settle();
+             addOneByOne(g, 3);
+         }},
+        {"adds into a long log (the scroll bar's handle stays where it is)", 5000,
+         [](TStringGrid &g) { addOneByOne(g, 3); }},
+        {"a click on the scroll bar above its handle", 5000,
+         [](TStringGrid &g) {
+             const int top = g.rowAt(0);
+             QScrollBar *bar = g.verticalScrollBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+             settle();
+             EXPECT_LT(g.rowAt(0), top);
          }},
         {"an add after the view was scrolled up", 60,
          [](TStringGrid &g) {
@@ -151,6 +165,37 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
     }
 }
 
+// The grid does not repaint the rows under the mouse pointer when an add scrolls
+// it: that holds only while a row under the pointer is drawn as any other row.
+TEST(StringGridRepaint, TheRowUnderThePointerIsDrawnAsAnyOther)
+{
+    QWidget window;
+    window.resize(360, 220);
+    TStringGrid grid(&window, 4, 2);
+    grid.resize(window.size());
+    fill(grid, 60);
+    // Hover events make the view mark the row under the pointer as hovered.
+    grid.viewport()->setAttribute(Qt::WA_Hover);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    const QPoint outside = window.mapToGlobal(QPoint(window.width() + 40, window.height() + 40));
+    QCursor::setPos(outside);
+    QTest::mouseMove(&window, window.mapFromGlobal(outside));
+    settle();
+    const QImage away = paintedAfresh(window);
+
+    // A plain row, and the selected row with its current cell (drawn by the style).
+    for (const int row : {grid.rowAt(0) + 2, grid.currentIndex().row()}) {
+        SCOPED_TRACE(row);
+        const QPoint over(grid.columnViewportPosition(1) + 5, grid.rowViewportPosition(row) + 3);
+        QCursor::setPos(grid.viewport()->mapToGlobal(over));
+        QTest::mouseMove(grid.viewport(), over);
+        settle();
+        EXPECT_TRUE(paintedAfresh(window) == away);
+    }
+}
+
 // A burst of adds while the window's paints are held scrolls once, before the
 // paint: the last QSO is then in view and the screen shows what a fresh paint shows.
 TEST(StringGridRepaint, HeldAddsScrollToTheLastQsoWhenTheWindowPaints)
@@ -169,10 +214,7 @@ TEST(StringGridRepaint, HeldAddsScrollToTheLastQsoWhenTheWindowPaints)
 
     gate.close();
     grid.HoldScroll();
-    for (int i = 0; i < 5; ++i) {
-        addQso(grid);
-        settle();
-    }
+    addOneByOne(grid, 5);
     EXPECT_EQ(grid.rowAt(0), top);
     gate.open();
     QTest::qWait(60);
