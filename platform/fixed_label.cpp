@@ -38,7 +38,16 @@ int TFixedLabel::widthFor(const QString &text) const
 
 QString TFixedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, textRect().width());
+    const int width = textRect().width();
+    if (width != m_shownWidth || font() != m_shownFont || m_shown.size() >= 8) {
+        m_shown.clear();
+        m_shownWidth = width;
+        m_shownFont = font();
+    }
+    auto shown = m_shown.find(text());
+    if (shown == m_shown.end())
+        shown = m_shown.insert(text(), fontMetrics().elidedText(text(), Qt::ElideRight, width));
+    return *shown;
 }
 
 bool TFixedLabel::event(QEvent *e)

@@ -1,4 +1,6 @@
 #pragma once
+#include <QFont>
+#include <QHash>
 #include <QLabel>
 
 // A one-line label whose width never follows its text, so the text never
@@ -22,4 +24,10 @@ protected:
 
 private:
     QRect textRect() const;
+
+    // Texts as cut to the width and font they were last cut for: a value shown
+    // again (cleared and looked up again with each QSO) is not measured again.
+    mutable QHash<QString, QString> m_shown;
+    mutable int m_shownWidth = -1;
+    mutable QFont m_shownFont;
 };
