@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,7 +60,10 @@ void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
                        && option.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter);
     const QStringView text = plain ? grid->CellView(index.column(), index.row() + grid->FixedRows()) : QStringView();
     // The style path shows a line break as a line of its own.
-    if (!plain || text.contains(u'\n') || text.contains(QChar::LineSeparator)) {
+    const auto breaksLine = [](QChar c) {
+        return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (!plain || std::any_of(text.begin(), text.end(), breaksLine)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

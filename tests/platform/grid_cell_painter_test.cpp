@@ -10,7 +10,7 @@ namespace {
 
 void fillCells(TStringGrid &grid)
 {
-    grid.resize(420, 170);
+    grid.resize(420, 200);
     for (int col = 0; col < 4; ++col)
         grid.SetColWidths(col, col == 1 ? 60 : 90);
     grid.Model()->SetRowCells(0, QStringList{"Nº", "Call", "Band", "Note"});
@@ -19,6 +19,8 @@ void fillCells(TStringGrid &grid)
     grid.Model()->SetRowCells(3, QStringList{"", "", "", ""});
     grid.Model()->SetRowCells(4, QStringList{"00004", "DL1X", "2M", "a very long comment that cannot fit"});
     grid.Model()->SetRowCells(5, QStringList{"00005", "F5", "6M", "two\nlines"});
+    grid.Model()->SetRowCells(6, QStringList{"00006", QString("EA3") + QChar::LineSeparator + "X", "15M",
+                                             QString("para") + QChar::ParagraphSeparator + "graph"});
 }
 
 // The grid's own paint of the viewport equals the style's paint of it.
@@ -53,7 +55,7 @@ TEST(GridCellPainter, PaintsTheSamePixelsAsTheStylePath)
                           {"plain, window inactive", false, false, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TStringGrid grid(nullptr, 4, 6);
+        TStringGrid grid(nullptr, 4, 7);
         fillCells(grid);
         if (c.styled) {
             grid.Model()->cellStyle = [](int col, int row, int role) -> QVariant {
@@ -113,7 +115,7 @@ TEST(GridCellPainter, RepaintsTheChangedGridAsTheStylePathDoes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TStringGrid grid(nullptr, 4, 6);
+        TStringGrid grid(nullptr, 4, 7);
         fillCells(grid);
         grid.SetRow(2);
         grid.show();
