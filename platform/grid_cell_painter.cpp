@@ -4,7 +4,52 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// As the style lays a non-wrapping line out (left to right, left aligned).
+void layOutLine(QTextLayout &layout, const QString &text, const QFont &font, int width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout.setText(text);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(width);
+    layout.endLayout();
+}
+} // namespace
+
+const GridCellPainter::ShapedText &GridCellPainter::shaped(const QString &text, const QFont &font, int width,
+                                                           Qt::TextElideMode mode) const
+{
+    if (m_lineHeight < 0 || font != m_font) {
+        m_shaped.clear();
+        m_font = font;
+        const QFontMetricsF metrics(font);
+        m_lineHeight = int(std::ceil(metrics.ascent() + metrics.descent()));
+    }
+    ShapedText *s = m_shaped.object(text);
+    const bool known = s;
+    if (!known) {
+        s = new ShapedText;
+        s->width = QFontMetricsF(font).horizontalAdvance(text);
+        m_shaped.insert(text, s);
+    }
+    // Left aligned, a line that fits draws the same in any width: only a cut-short text depends on it.
+    const bool fits = s->width <= width;
+    if (known && (fits ? s->cutTo == -1 : s->cutTo == width && s->cutMode == mode))
+        return *s;
+    s->cutTo = fits ? -1 : width;
+    s->cutMode = mode;
+    layOutLine(s->shown, fits ? text : QFontMetricsF(font).elidedText(text, mode, width), font, width);
+    return *s;
+}
 
 void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -15,7 +60,10 @@ void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
                        && option.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter);
     const QStringView text = plain ? grid->CellView(index.column(), index.row() + grid->FixedRows()) : QStringView();
     // The style path shows a line break as a line of its own.
-    if (!plain || text.contains(u'\n')) {
+    const auto breaksLine = [](QChar c) {
+        return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (!plain || std::any_of(text.begin(), text.end(), breaksLine)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -34,17 +82,12 @@ void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QStyle *style = view ? view->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-    const QFontMetricsF metrics(option.font);
-    QString shown = text.toString();
-    if (metrics.horizontalAdvance(shown) > textRect.width())
-        shown = metrics.elidedText(shown, option.textElideMode, textRect.width());
-    const int lineHeight = int(std::ceil(metrics.ascent() + metrics.descent()));
-    const int top = textRect.top() + (textRect.height() - lineHeight) / 2;
+    const ShapedText &s = shaped(text.toString(), option.font, textRect.width(), option.textElideMode);
+    const int top = textRect.top() + (textRect.height() - m_lineHeight) / 2;
 
     painter->save();
     painter->setClipRect(option.rect);
-    painter->setFont(option.font);
     painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(QPointF(textRect.left(), top + metrics.ascent()), shown);
+    s.shown.draw(painter, QPointF(textRect.left(), top));
     painter->restore();
 }
