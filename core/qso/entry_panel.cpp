@@ -89,7 +89,8 @@ void TForm1::compruebapartereves(const QString &indi)
     SpeedButton1->setFont(f);
     setButtonTextColor(SpeedButton1, activeStyleName() == u"Carbon" ? QColor(Qt::white)
                                                                      : QPalette().color(QPalette::WindowText));
-    if (ListBox1)
+    // An empty list cleared again would repaint all the same.
+    if (ListBox1 && ListBox1->count())
         ListBox1->clear();
     const CoincidenciasParciales c = coincidenciasParciales(*StringGrid1->Model(), indi, ComboBox1->currentText(),
                                                             ComboBox2->currentText(), libro.get());
