@@ -2,6 +2,9 @@
 #include <QFont>
 #include <QHash>
 #include <QLabel>
+#include <memory>
+
+class QTextLayout;
 
 // A one-line label whose width never follows its text, so the text never
 // moves what stands beside it. A text too long for it is drawn cut with "…"; its tooltip then shows the
@@ -21,13 +24,20 @@ public:
 protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-
-private:
     QRect textRect() const;
 
-    // Texts as cut to the width and font they were last cut for: a value shown
-    // again (cleared and looked up again with each QSO) is not measured again.
-    mutable QHash<QString, QString> m_shown;
+private:
+    struct Shown
+    {
+        QString text;
+        std::shared_ptr<QTextLayout> line; // laid out at its first paint
+    };
+    Shown &shown() const;
+
+    // Texts as cut to the width and font they were last cut for, and laid out:
+    // a value shown again (cleared and looked up again with each QSO) is
+    // neither measured nor shaped again.
+    mutable QHash<QString, Shown> m_shown;
     mutable int m_shownWidth = -1;
     mutable QFont m_shownFont;
 };

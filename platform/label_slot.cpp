@@ -77,6 +77,9 @@ bool LabelSlot::event(QEvent *e)
     // The label asks for a new layout (shown) or may have had new texts while hidden.
     if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
         follow();
+    // A hidden label's new text reaches no one: the layout asks again when it is shown.
+    if (e->type() == QEvent::Hide)
+        updateGeometry();
     return QWidget::event(e);
 }
 

@@ -120,3 +120,17 @@ TEST(LabelSlot, ASameSizedTextRepaintsTheLabelOnly)
     settle();
     EXPECT_GT(requests.count, 0) << "a longer text in the plain label lays the window out again";
 }
+
+// A value set while the window is hidden has its room as soon as the window shows again,
+// before any event runs: a window manager would show it once cut short.
+TEST(LabelSlot, AValueSetWhileHiddenHasItsRoomWhenShown)
+{
+    Panel bare(false), slotted(true);
+    for (Panel *p : {&bare, &slotted}) {
+        p->window.hide();
+        p->values[0]->setText("a value set while the window was hidden");
+        p->window.show();
+    }
+    EXPECT_EQ(slotted.placeOf(0), bare.placeOf(0));
+    EXPECT_EQ(slotted.window.size(), bare.window.size());
+}
