@@ -3,6 +3,7 @@
 #include "platform/grid_cell_painter.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -120,6 +121,18 @@ void TStringGrid::rowsCounted(int oldCount, int newCount)
     const int top = rowViewportPosition(oldCount);
     if (top < viewport()->height())
         viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+void TStringGrid::paintEvent(QPaintEvent *e)
+{
+    // An added row's own update and the strip its scroll uncovers differ in width, so
+    // the view would paint the row once for each: as whole-width strips they join. What
+    // is drawn stays clipped to what needs painting.
+    QRegion rows;
+    for (const QRect &r : e->region())
+        rows += QRect(0, r.top(), viewport()->width(), r.height());
+    QPaintEvent joined(rows);
+    QTableView::paintEvent(&joined);
 }
 
 int TStringGrid::ColWidths(int col) const

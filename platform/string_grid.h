@@ -41,6 +41,9 @@ public:
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
 signals:
     // A cell became the current one (grid indices).
     void SelectCell(int col, int row);
