@@ -78,15 +78,21 @@ int distance(const QString &a, const QString &b)
 // mean power over the whole transmission, as a recording's is measured).
 enum class PowerOf { Carrier, Text };
 
+// A modem on the air in a mode, its carrier at 1500 Hz.
+void tune(TMMVARI &modem, LoopbackChannel &air, int mode, double speed)
+{
+    modem.setAudioBackend(air.endpoint());
+    modem.set_wMode(mode);
+    modem.set_dblSpeed(speed);
+    modem.set_wRxCarrier(1500);
+}
+
 // Mean power of `text` as the modem sends it, measured on a clean air.
 double textPower(const Mode &m, const QString &text)
 {
     LoopbackChannel air;
     TMMVARI tx;
-    tx.setAudioBackend(air.endpoint());
-    tx.set_wMode(m.mode);
-    tx.set_dblSpeed(m.speed);
-    tx.set_wRxCarrier(1500);
+    tune(tx, air, m.mode, m.speed);
     tx.set_bNET(true);
     tx.set_bActive(true);
     int next = 0;
@@ -105,12 +111,8 @@ double characterErrors(const Mode &m, double snrDb, int repeats, unsigned seed, 
 {
     LoopbackChannel air;
     TMMVARI tx, rx;
-    for (TMMVARI *modem : {&tx, &rx}) {
-        modem->setAudioBackend(air.endpoint());
-        modem->set_wMode(m.mode);
-        modem->set_dblSpeed(m.speed);
-        modem->set_wRxCarrier(1500);
-    }
+    for (TMMVARI *modem : {&tx, &rx})
+        tune(*modem, air, m.mode, m.speed);
     tx.set_bNET(true);
     tx.set_bActive(true);
     rx.set_bActive(true);
@@ -224,12 +226,8 @@ void BM_QpskOversRead(benchmark::State &state)
             LoopbackChannel air;
             air.setSeed(set + 1);
             TMMVARI tx, rx;
-            for (TMMVARI *modem : {&tx, &rx}) {
-                modem->setAudioBackend(air.endpoint());
-                modem->set_wMode(mode);
-                modem->set_dblSpeed(31.25);
-                modem->set_wRxCarrier(1500);
-            }
+            for (TMMVARI *modem : {&tx, &rx})
+                tune(*modem, air, mode, 31.25);
             tx.set_bNET(true);
             tx.set_bActive(true);
             rx.set_bActive(true);
@@ -293,10 +291,7 @@ void BM_NoisePrintsPerMinute(benchmark::State &state)
             LoopbackChannel air;
             air.setSeed(seed);
             TMMVARI rx;
-            rx.setAudioBackend(air.endpoint());
-            rx.set_wMode(m.mode);
-            rx.set_dblSpeed(m.speed);
-            rx.set_wRxCarrier(1500);
+            tune(rx, air, m.mode, m.speed);
             rx.set_bActive(true);
             QObject::connect(&rx, &TMMVARI::OnRxChar, [&](int, const QString &, int) { ++printed; });
             air.setNoise(0.1);
@@ -317,10 +312,7 @@ void BM_RttySkirt(benchmark::State &state)
     for (auto _ : state) {
         LoopbackChannel air;
         TMMVARI tx;
-        tx.setAudioBackend(air.endpoint());
-        tx.set_wMode(6);
-        tx.set_dblSpeed(45.45);
-        tx.set_wRxCarrier(1500);
+        tune(tx, air, 6, 45.45);
         tx.set_bNET(true);
         tx.set_bActive(true);
         std::mt19937 rng(7);

@@ -1,5 +1,6 @@
 #include "platform/fixed_label.h"
 #include "platform/label_slot.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -8,14 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
 
 // A panel of values as the program lays them out: a plain label, a fixed-width
 // one and one as wide as its column, each beside a caption, in slots or not.

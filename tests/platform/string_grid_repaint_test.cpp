@@ -1,5 +1,6 @@
 #include "platform/paint_gate.h"
 #include "platform/string_grid.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -24,13 +25,6 @@ QImage paintedAfresh(QWidget &window)
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
 
 QStringList rowOf(int n)
 {
@@ -69,6 +63,30 @@ void addOneByOne(TStringGrid &grid, int qsos)
         settle();
     }
 }
+
+// A log grid filling a small window.
+struct GridWindow
+{
+    QWidget window;
+    TStringGrid grid{&window, 4, 2};
+
+    explicit GridWindow(int qsos)
+    {
+        window.resize(360, 220);
+        grid.resize(window.size());
+        fill(grid, qsos);
+    }
+
+    // Shows the window and lets its first paints run.
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        const bool exposed = QTest::qWaitForWindowExposed(&window);
+        settle();
+        return exposed;
+    }
+};
 
 // After rows are added, moved or removed, what the screen shows of the grid is
 // what painting it afresh gives: no row left stale, none drawn twice.
@@ -138,17 +156,12 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget window;
-        window.resize(360, 220);
-        TStringGrid grid(&window, 4, 2);
-        grid.resize(window.size());
+        GridWindow gridWindow(c.qsos);
+        QWidget &window = gridWindow.window;
+        TStringGrid &grid = gridWindow.grid;
         for (int col = 0; col < 4; ++col)
             grid.SetColWidths(col, col == 3 ? 120 : 70);
-        fill(grid, c.qsos);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        settle();
+        ASSERT_TRUE(gridWindow.show());
 
         c.change(grid);
         settle();
@@ -169,16 +182,12 @@ TEST(StringGridRepaint, TheScreenShowsWhatAFreshPaintOfTheSameRowsShows)
 // it: that holds only while a row under the pointer is drawn as any other row.
 TEST(StringGridRepaint, TheRowUnderThePointerIsDrawnAsAnyOther)
 {
-    QWidget window;
-    window.resize(360, 220);
-    TStringGrid grid(&window, 4, 2);
-    grid.resize(window.size());
-    fill(grid, 60);
+    GridWindow gridWindow(60);
+    QWidget &window = gridWindow.window;
+    TStringGrid &grid = gridWindow.grid;
     // Hover events make the view mark the row under the pointer as hovered.
     grid.viewport()->setAttribute(Qt::WA_Hover);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    settle();
+    ASSERT_TRUE(gridWindow.show());
     const QPoint outside = window.mapToGlobal(QPoint(window.width() + 40, window.height() + 40));
     QCursor::setPos(outside);
     QTest::mouseMove(&window, window.mapFromGlobal(outside));
@@ -200,16 +209,12 @@ TEST(StringGridRepaint, TheRowUnderThePointerIsDrawnAsAnyOther)
 // paint: the last QSO is then in view and the screen shows what a fresh paint shows.
 TEST(StringGridRepaint, HeldAddsScrollToTheLastQsoWhenTheWindowPaints)
 {
-    QWidget window;
-    window.resize(360, 220);
-    TStringGrid grid(&window, 4, 2);
-    grid.resize(window.size());
-    fill(grid, 60);
+    GridWindow gridWindow(60);
+    QWidget &window = gridWindow.window;
+    TStringGrid &grid = gridWindow.grid;
     PaintGate gate(&window);
     QObject::connect(&gate, &PaintGate::painting, &grid, &TStringGrid::ReleaseScroll);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    settle();
+    ASSERT_TRUE(gridWindow.show());
     const int top = grid.rowAt(0);
 
     gate.close();

@@ -1,4 +1,5 @@
 #include "platform/string_grid.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -7,14 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
 
 // The header row is as high as its captions need, whichever way they are written,
 // and a cell's text, however tall, leaves it as it is.
