@@ -1,7 +1,10 @@
 #include "platform/fixed_label.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QHelpEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -58,6 +61,73 @@ QString TFixedLabel::shownText() const
     return shown().text;
 }
 
+namespace {
+// What can change how the widgets behind a label look where it stands.
+bool changesWhatIsBehind(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+    case QEvent::ParentChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ActivationChange:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ScreenChangeInternal:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void TFixedLabel::keepBehind(QPainter &painter, const QRegion &painted)
+{
+    // Only a paint of the whole label into its window's backing store has what is behind it all.
+    QPaintEngine *engine = painter.paintEngine();
+    QBackingStore *store = backingStore();
+    if (!engine || !store || engine->paintDevice() != store->paintDevice() || !QRegion(rect()).subtracted(painted).isEmpty()
+        || engine->paintDevice()->devType() != QInternal::Image || painter.deviceTransform().type() > QTransform::TxScale)
+        return;
+    const QImage &image = *static_cast<const QImage *>(engine->paintDevice());
+    const QRect onImage = painter.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
+    if (!image.rect().contains(onImage))
+        return;
+    m_behind = image.copy(onImage);
+    m_behind.setDevicePixelRatio(image.devicePixelRatio());
+    for (QWidget *w = this; w; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched << w;
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TFixedLabel::forgetBehind()
+{
+    for (QWidget *w : std::as_const(m_watched))
+        w->removeEventFilter(this);
+    m_watched.clear();
+    m_behind = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The widgets behind paint the label's place again, and the label keeps it anew.
+    update();
+}
+
+bool TFixedLabel::eventFilter(QObject *watched, QEvent *e)
+{
+    // A window moved on the screen keeps what it shows.
+    const bool windowMoved = e->type() == QEvent::Move && watched != this && static_cast<QWidget *>(watched)->isWindow();
+    if (!m_behind.isNull() && changesWhatIsBehind(e->type()) && !windowMoved)
+        forgetBehind();
+    return false;
+}
+
 bool TFixedLabel::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
@@ -102,15 +172,12 @@ std::shared_ptr<QTextLayout> laidOut(const QString &text, const QFont &font, Qt:
     return layout;
 }
 
-// Where the style draws such a line in a rectangle: centred on whole pixels, clipped only when it overflows.
+// Where the style draws such a line in a rectangle: centred, clipped only when it overflows.
 void drawLine(QPainter &painter, const QRect &rect, const QTextLayout &layout)
 {
     const QTextLine line = layout.lineAt(0);
     const qreal height = line.ascent() + line.descent();
-    qreal top = (rect.height() - height) / 2;
-    const QTransform &transform = painter.transform();
-    if (transform.type() <= QTransform::TxScale && transform.m22() != 0)
-        top = -qRound(-top * transform.m22()) / transform.m22();
+    const qreal top = (rect.height() - height) / 2;
     const bool clip = !QRectF(rect).contains(QRectF(rect.x(), rect.y() + top, line.naturalTextWidth(), height));
     if (clip) {
         painter.save();
@@ -122,9 +189,13 @@ void drawLine(QPainter &painter, const QRect &rect, const QTextLayout &layout)
 }
 } // namespace
 
-void TFixedLabel::paintEvent(QPaintEvent *)
+void TFixedLabel::paintEvent(QPaintEvent *e)
 {
     QPainter painter(this);
+    if (m_behind.isNull())
+        keepBehind(painter, e->region());
+    else
+        painter.drawImage(QPoint(0, 0), m_behind);
     drawFrame(&painter);
     const int alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
     Shown &s = shown();

@@ -162,6 +162,9 @@ void GridModel::SetCells(int col, int row, const QString &value)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_cols)
         return;
+    // Writing what a cell already holds changes nothing: no copy of shared rows, no repaint.
+    if (cellOf(m_rows[row], col) == value)
+        return;
     Row &r = m_rows.edit(row);
     if (r.packed.isEmpty()) {
         if (value.isEmpty())

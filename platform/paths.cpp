@@ -12,7 +12,10 @@ QString programFolder()
     QString dir = qEnvironmentVariable("KJZ_HOME");
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    // Asked for on every QSO: the folder is made once per place it names, not looked up on disk each time.
+    static thread_local QString made;
+    if (dir != made && QDir().mkpath(dir))
+        made = dir;
     return QDir::cleanPath(dir) + '/';
 }
 

@@ -1,8 +1,15 @@
 #include "platform/fixed_label.h"
+#include "support/on_screen.h"
+#include "support/settle.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QPainter>
 #include <QStyle>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The text drawn follows the label's text, width and font at each paint, also
@@ -62,7 +69,11 @@ TEST(FixedLabel, DrawsItsTextAsTheStyleDoes)
     large.setPointSize(large.pointSize() + 5);
     QFont underlined;
     underlined.setUnderline(true);
-    const QFont fonts[] = {QFont(), bold, large, underlined};
+    // Sizes whose line height is not a whole number of pixels: centred, the line may fall between two.
+    QFont small, medium;
+    small.setPointSize(7);
+    medium.setPointSize(13);
+    const QFont fonts[] = {QFont(), bold, large, underlined, small, medium};
     const QSize sizes[] = {{80, 18}, {80, 23}, {120, 10}, {200, 31}};
     for (const QFont &font : fonts) {
         for (const QSize &size : sizes) {
@@ -85,5 +96,118 @@ TEST(FixedLabel, DrawsItsTextAsTheStyleDoes)
                 }
             }
         }
+    }
+}
+
+namespace {
+// A group of values as the QSO panel has them: captions, fixed-width values and
+// one value as wide as its place, in a group box in a window.
+template <class Label>
+struct ValuesPanel
+{
+    QWidget window;
+    QGroupBox *group = new QGroupBox("Contacto Actual");
+    QList<TFixedLabel *> values;
+
+    ValuesPanel()
+    {
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        auto *outer = new QVBoxLayout(&window);
+        outer->addWidget(group);
+        auto *grid = new QGridLayout(group);
+        for (int i = 0; i < 4; ++i) {
+            grid->addWidget(new QLabel(QString("Valor %1:").arg(i)), i, 0);
+            values << (i < 3 ? new Label("--", 70, group) : new Label("--", group));
+            grid->addWidget(values.last(), i, 1);
+        }
+        window.resize(320, 180);
+    }
+    void setValues(const QString &base)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            values[i]->setText(base.isEmpty() ? "--" : base + QString::number(i));
+    }
+};
+
+QImage steadyOnScreen(QWidget &window)
+{
+    QImage last;
+    for (int i = 0; i < 50; ++i) {
+        settle();
+        QImage now = onScreen(window);
+        if (now == last)
+            break;
+        last = now;
+        QTest::qWait(20);
+    }
+    return last;
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+} // namespace
+
+// A new value repaints the label only: what stands behind it, kept from an
+// earlier paint, is drawn back by the label. Whatever changes behind it, the
+// screen shows what labels that never keep it show.
+TEST(FixedLabel, KeepsWhatIsBehindItAndTheScreenShowsWhatAPaintFromScratchShows)
+{
+    ValuesPanel<TFixedLabel> subject;
+    ValuesPanel<StyleDrawnLabel> reference;
+    // Apart, as a window on top of the other would show in its picture.
+    subject.window.move(20, 40);
+    reference.window.move(640, 40);
+    subject.window.show();
+    reference.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subject.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
+    settle();
+    PaintCounter groupPaints;
+    subject.group->installEventFilter(&groupPaints);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(37, 37, 38));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QFont titleFont = subject.group->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+
+    const std::pair<const char *, std::function<void(QWidget &, QGroupBox &)>> steps[] = {
+        {"values", [](QWidget &, QGroupBox &) {}},
+        {"another palette", [&](QWidget &w, QGroupBox &) { w.setPalette(dark); }},
+        {"group disabled", [](QWidget &, QGroupBox &g) { g.setEnabled(false); }},
+        {"group enabled", [](QWidget &, QGroupBox &g) { g.setEnabled(true); }},
+        {"window resized", [](QWidget &w, QGroupBox &) { w.resize(420, 260); }},
+        {"larger title", [&](QWidget &, QGroupBox &g) { g.setFont(titleFont); }},
+        {"hidden and shown", [](QWidget &w, QGroupBox &) {
+             w.hide();
+             w.show();
+         }},
+    };
+    int n = 0;
+    for (const auto &[name, step] : steps) {
+        step(subject.window, *subject.group);
+        step(reference.window, *reference.group);
+        subject.setValues("EA" + QString::number(++n));
+        reference.setValues("EA" + QString::number(n));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&subject.window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
+        // A window manager exposes a window shown again when it likes: the pictures are taken once both stay as they are.
+        EXPECT_EQ(steadyOnScreen(subject.window), steadyOnScreen(reference.window)) << name;
+
+        groupPaints.paints = 0;
+        for (const QString &value : {QString(), QString("K") + QString::number(n)}) {
+            subject.setValues(value);
+            reference.setValues(value);
+            settle();
+            EXPECT_EQ(onScreen(subject.window), onScreen(reference.window)) << name << ", then " << value.toStdString();
+        }
+        EXPECT_EQ(groupPaints.paints, 0) << name;
     }
 }

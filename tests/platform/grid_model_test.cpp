@@ -24,6 +24,17 @@ TEST(GridModel, CellsKeepTheirTextAcrossEditsOfNeighbours)
     EXPECT_EQ(g.RowCount(), 3);
 }
 
+TEST(GridModel, OnlyACellThatChangesIsReportedToTheView)
+{
+    GridModel g(3, 2);
+    QList<int> changedColumns;
+    QObject::connect(&g, &GridModel::dataChanged, [&](const QModelIndex &i) { changedColumns << i.column(); });
+    for (const auto &[col, text] : {std::pair{1, "EA1ABC"}, {1, "EA1ABC"}, {2, ""}, {1, "ea1abc"}, {1, ""}, {1, ""}})
+        g.SetCells(col, 1, text);
+    EXPECT_EQ(changedColumns, (QList<int>{1, 1, 1}));
+    EXPECT_EQ(g.Rows(1), (QStringList{"", "", ""}));
+}
+
 TEST(GridModel, RowsInsertDeleteReorderAndColumnChanges)
 {
     GridModel g(2, 1);

@@ -1,10 +1,10 @@
 #include "platform/paint_gate.h"
 #include "platform/string_grid.h"
+#include "support/on_screen.h"
 #include "support/settle.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
@@ -12,12 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// What the screen shows of a window: its backing store, painted piece by piece.
-QImage onScreen(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 // The same window painted whole, from nothing.
 QImage paintedAfresh(QWidget &window)
