@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class PaintGate;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -523,6 +524,8 @@ private:
     bool m_shown = false;
     // Adds requested while one runs wait here, in order.
     std::deque<QsoEntrada> m_altasPendientes;
+    // Holds the window's paints while adds run; made at the first add.
+    PaintGate *m_pintura = nullptr;
     bool m_anadiendo = false;
     bool m_importando = false;
     QList<QHostAddress> m_esclavosAdmitidos;

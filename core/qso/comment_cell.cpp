@@ -6,6 +6,9 @@
 
 QString comentarioACelda(const QString &texto)
 {
+    // Most comments are one line: no expression to run on every QSO.
+    if (!texto.contains(u'\n') && !texto.contains(u'\r'))
+        return texto;
     static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
     QString celda = texto;
     return celda.replace(saltos, QStringLiteral("\\n"));

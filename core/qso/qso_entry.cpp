@@ -161,11 +161,11 @@ void TForm1::anadeEnOrden(bool conPanel)
     m_anadiendo = true;
     // The pending messages each add lets run do not paint the window after
     // every step: the grid and the panels are painted once the adds are done.
-    auto *pintura = findChild<PaintGate *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!pintura) {
-        pintura = new PaintGate(this);
-        connect(pintura, &PaintGate::painting, StringGrid1, &TStringGrid::ReleaseScroll);
+    if (!m_pintura) {
+        m_pintura = new PaintGate(this);
+        connect(m_pintura, &PaintGate::painting, StringGrid1, &TStringGrid::ReleaseScroll);
     }
+    PaintGate *pintura = m_pintura;
     // In a burst the grid scrolls to the newest QSO once per paint, not once per QSO.
     if (pintura->paintedWithinFrame())
         StringGrid1->HoldScroll();
@@ -208,7 +208,8 @@ void TForm1::anadeQso(const QsoEntrada &e)
     const RowIdentity clave = rowIdentity(*grid, t);
 
     // The moment of the request decides, not the moment it runs.
-    if (!e.paraPeer) {
+    // Built only where it goes out: a log book not shared sends nothing.
+    if (!e.paraPeer && compartiendoLan()) {
         const QScopedValueRollback<bool> local(FProcesandoRemoto, false);
         enviaComandoLan(mensajeLog(fila, primeroNoVacio(e.enviadoRegistro, e.enviado),
                                    primeroNoVacio(e.recibidoRegistro, e.recibido), e.intercambioRecibido),

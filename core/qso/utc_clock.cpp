@@ -1,14 +1,18 @@
 #include "core/qso/utc_clock.h"
 
-
+// Written out by hand: a format pattern goes through the locale's machinery on every QSO and clock tick.
 QString HoraUTC(const QDateTime &utc)
 {
-    return utc.toUTC().toString(QStringLiteral("hh:mm"));
+    const QTime t = utc.toUTC().time();
+    return t.isValid() ? QString::asprintf("%02d:%02d", t.hour(), t.minute()) : QString();
 }
 
 QString FechaUTC(const QDateTime &utc)
 {
-    return utc.toUTC().toString(QStringLiteral("yyyy/MM/dd"));
+    const QDate d = utc.toUTC().date();
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return utc.toUTC().toString(QStringLiteral("yyyy/MM/dd"));
+    return QString::asprintf("%04d/%02d/%02d", d.year(), d.month(), d.day());
 }
 
 QString HoraUTC()

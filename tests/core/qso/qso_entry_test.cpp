@@ -341,6 +341,12 @@ TEST(UtcClock, FormatsAndQsoMoments)
     const QDateTime t(QDate(2024, 3, 5), QTime(9, 5, 59), Qt::UTC);
     EXPECT_EQ(HoraUTC(t), "09:05");
     EXPECT_EQ(FechaUTC(t), "2024/03/05");
+    // A moment an hour behind UTC late in the evening is already the next day in UTC.
+    const QDateTime evening(QDate(2024, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, -3600);
+    EXPECT_EQ(HoraUTC(evening), "00:30");
+    EXPECT_EQ(FechaUTC(evening), "2025/01/01");
+    EXPECT_EQ(HoraUTC(QDateTime()), "");
+    EXPECT_EQ(FechaUTC(QDateTime()), "");
     EXPECT_EQ(momentoQso("2024/03/05", "09:05")->toSecsSinceEpoch(), 1709629500);
     for (const auto &[fecha, hora] : {std::pair{"2024/02/30", "10:00"}, {"2024/03/05", "24:00"},
                                       {"/  /", "10:00"}, {"2024/03/05", ":"}, {"ABCD/EF/GH", "10:00"}})
