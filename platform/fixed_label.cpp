@@ -87,6 +87,21 @@ bool changesWhatIsBehind(QEvent::Type type)
 }
 } // namespace
 
+namespace {
+// The colour of an image all of one opaque colour, as a plain panel behind a label is; else none.
+QColor oneColour(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    if (qAlpha(first) != 255)
+        return {};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return {};
+    return QColor::fromRgb(first);
+}
+} // namespace
+
 void TFixedLabel::keepBehind(QPainter &painter, const QRegion &painted)
 {
     // Only a paint of the whole label into its window's backing store has what is behind it all.
@@ -97,10 +112,11 @@ void TFixedLabel::keepBehind(QPainter &painter, const QRegion &painted)
         return;
     const QImage &image = *static_cast<const QImage *>(engine->paintDevice());
     const QRect onImage = painter.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
-    if (!image.rect().contains(onImage))
+    if (onImage.isEmpty() || !image.rect().contains(onImage))
         return;
     m_behind = image.copy(onImage);
     m_behind.setDevicePixelRatio(image.devicePixelRatio());
+    m_behindColour = oneColour(m_behind);
     for (QWidget *w = this; w; w = w->parentWidget()) {
         w->installEventFilter(this);
         m_watched << w;
@@ -114,6 +130,7 @@ void TFixedLabel::forgetBehind()
         w->removeEventFilter(this);
     m_watched.clear();
     m_behind = QImage();
+    m_behindColour = QColor();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     // The widgets behind paint the label's place again, and the label keeps it anew.
     update();
@@ -195,7 +212,10 @@ void TFixedLabel::paintEvent(QPaintEvent *e)
     if (m_behind.isNull())
         keepBehind(painter, e->region());
     else
-        painter.drawImage(QPoint(0, 0), m_behind);
+        if (m_behindColour.isValid())
+            painter.fillRect(rect(), m_behindColour);
+        else
+            painter.drawImage(QPoint(0, 0), m_behind);
     drawFrame(&painter);
     const int alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
     Shown &s = shown();

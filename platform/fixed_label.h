@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -43,6 +44,7 @@ private:
     // repaints the label only, not the group box and panels behind it (a QSO
     // selected clears a dozen values and fills them again).
     QImage m_behind;
+    QColor m_behindColour; // when all of it is one colour, filled rather than drawn
     QList<QWidget *> m_watched;
 
     // Texts as cut to the width and font they were last cut for, and laid out:

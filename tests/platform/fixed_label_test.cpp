@@ -175,12 +175,21 @@ TEST(FixedLabel, KeepsWhatIsBehindItAndTheScreenShowsWhatAPaintFromScratchShows)
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(37, 37, 38));
     dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    // Behind the values, a pattern across the window: not one colour.
+    QImage tile(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixel(x, y, qRgb(37 + 9 * x, 37 + 11 * y, 60 + 5 * (x + y)));
+    QPalette patterned = dark;
+    patterned.setBrush(QPalette::Window, QBrush(tile));
     QFont titleFont = subject.group->font();
     titleFont.setPointSize(titleFont.pointSize() + 6);
 
     const std::pair<const char *, std::function<void(QWidget &, QGroupBox &)>> steps[] = {
         {"values", [](QWidget &, QGroupBox &) {}},
         {"another palette", [&](QWidget &w, QGroupBox &) { w.setPalette(dark); }},
+        {"a patterned window", [&](QWidget &w, QGroupBox &) { w.setPalette(patterned); }},
+        {"a plain window again", [&](QWidget &w, QGroupBox &) { w.setPalette(dark); }},
         {"group disabled", [](QWidget &, QGroupBox &g) { g.setEnabled(false); }},
         {"group enabled", [](QWidget &, QGroupBox &g) { g.setEnabled(true); }},
         {"window resized", [](QWidget &w, QGroupBox &) { w.resize(420, 260); }},
