@@ -68,7 +68,9 @@ void TForm1::Edit1Enter()
 
 void TForm1::Edit1Change()
 {
-    Edit1->setPalette(QPalette());
+    // Back to the colours it inherits, where a dupe or a refusal coloured it.
+    if (Edit1->testAttribute(Qt::WA_SetPalette))
+        Edit1->setPalette(QPalette());
     if (Edit1->text().isEmpty()) {
         // An emptied box holds no duplicate: the button reads "&Añadir QSO" again.
         compruebapartereves(QString());
