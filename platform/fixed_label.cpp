@@ -85,9 +85,7 @@ bool changesWhatIsBehind(QEvent::Type type)
         return false;
     }
 }
-} // namespace
 
-namespace {
 // The colour of an image all of one opaque colour, as a plain panel behind a label is; else none.
 QColor oneColour(const QImage &image)
 {
@@ -211,11 +209,10 @@ void TFixedLabel::paintEvent(QPaintEvent *e)
     QPainter painter(this);
     if (m_behind.isNull())
         keepBehind(painter, e->region());
+    else if (m_behindColour.isValid())
+        painter.fillRect(rect(), m_behindColour);
     else
-        if (m_behindColour.isValid())
-            painter.fillRect(rect(), m_behindColour);
-        else
-            painter.drawImage(QPoint(0, 0), m_behind);
+        painter.drawImage(QPoint(0, 0), m_behind);
     drawFrame(&painter);
     const int alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
     Shown &s = shown();
