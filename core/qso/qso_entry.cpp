@@ -165,22 +165,20 @@ void TForm1::anadeEnOrden(bool conPanel)
         m_pintura = new PaintGate(this);
         connect(m_pintura, &PaintGate::painting, StringGrid1, &TStringGrid::ReleaseScroll);
     }
-    PaintGate *pintura = m_pintura;
     // In a burst the grid scrolls to the newest QSO once per paint, not once per QSO.
-    if (pintura->paintedWithinFrame())
+    if (m_pintura->paintedWithinFrame())
         StringGrid1->HoldScroll();
-    pintura->close();
+    m_pintura->close();
     struct Fin
     {
         TForm1 *f;
-        PaintGate *pintura;
         ~Fin()
         {
             f->m_anadiendo = false;
             f->m_altasPendientes.clear();
-            pintura->open();
+            f->m_pintura->open();
         }
-    } fin{this, pintura};
+    } fin{this};
     QsoEntrada primera;
     if (conPanel && tomaEntrada(primera))
         m_altasPendientes.push_front(std::move(primera));

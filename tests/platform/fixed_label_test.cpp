@@ -1,4 +1,5 @@
 #include "platform/fixed_label.h"
+#include "support/event_counter.h"
 #include "support/on_screen.h"
 #include "support/settle.h"
 
@@ -142,17 +143,6 @@ QImage steadyOnScreen(QWidget &window)
     }
     return last;
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
 } // namespace
 
 // A new value repaints the label only: what stands behind it, kept from an
@@ -170,7 +160,7 @@ TEST(FixedLabel, KeepsWhatIsBehindItAndTheScreenShowsWhatAPaintFromScratchShows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&subject.window));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
     settle();
-    PaintCounter groupPaints;
+    EventCounter groupPaints(QEvent::Paint);
     subject.group->installEventFilter(&groupPaints);
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(37, 37, 38));
@@ -210,13 +200,13 @@ TEST(FixedLabel, KeepsWhatIsBehindItAndTheScreenShowsWhatAPaintFromScratchShows)
         // A window manager exposes a window shown again when it likes: the pictures are taken once both stay as they are.
         EXPECT_EQ(steadyOnScreen(subject.window), steadyOnScreen(reference.window)) << name;
 
-        groupPaints.paints = 0;
+        groupPaints.count = 0;
         for (const QString &value : {QString(), QString("K") + QString::number(n)}) {
             subject.setValues(value);
             reference.setValues(value);
             settle();
             EXPECT_EQ(onScreen(subject.window), onScreen(reference.window)) << name << ", then " << value.toStdString();
         }
-        EXPECT_EQ(groupPaints.paints, 0) << name;
+        EXPECT_EQ(groupPaints.count, 0) << name;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/fixed_label.h"
 #include "platform/label_slot.h"
+#include "support/event_counter.h"
 #include "support/settle.h"
 
 #include <QApplication>
@@ -33,17 +34,6 @@ struct Panel
     }
 
     QRect placeOf(int i) const { return QRect(values[i]->mapTo(&window, QPoint()), values[i]->size()); }
-};
-
-// Counts the layout requests that reach a window.
-struct LayoutRequests : QObject
-{
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        count += e->type() == QEvent::LayoutRequest;
-        return false;
-    }
 };
 
 } // namespace
@@ -101,7 +91,7 @@ TEST(LabelSlot, ASameSizedTextRepaintsTheLabelOnly)
         l->setText("100000");
     settle();
     const QImage before = panel.window.grab().toImage();
-    LayoutRequests requests;
+    EventCounter requests(QEvent::LayoutRequest);
     panel.window.installEventFilter(&requests);
     for (QLabel *l : panel.values)
         l->setText("100001");
