@@ -55,7 +55,12 @@ void TStatusBar::FitPanel(int index, const QString &text)
     if (index < 0 || index >= m_panels.size())
         return;
     TFixedLabel *label = m_panels[index];
-    label->setFixedWidth(qMax(label->minimumWidth(), label->widthFor(text)));
+    const int width = qMax(label->minimumWidth(), label->widthFor(text));
+    // The last panel keeps taking what is left of the bar.
+    if (label == m_panels.last())
+        label->setMinimumWidth(width);
+    else
+        label->setFixedWidth(width);
     static_cast<LabelSlot *>(label->parentWidget())->follow();
 }
 
