@@ -95,8 +95,13 @@ qsizetype valueEnd(QStringView text, qsizetype start, qsizetype declared, AdifEn
         break;
     }
     // Our own writer follows each value with one blank: a declared count that
-    // still leaves a blank after it took only the value's own trailing blanks.
+    // still leaves a blank after it took only the value's own trailing blanks;
+    // and one that leaves that blank before a tag, a line end or the end of the
+    // text is the writer's own, also when the value holds a tag.
     const bool blankFollows = end < text.size() && text[end] == u' ';
+    const bool writersBlank = blankFollows
+                              && (end + 1 == text.size() || text[end + 1] == u'<' || text[end + 1] == u'\r'
+                                  || text[end + 1] == u'\n');
     for (qsizetype other : others) {
         if (other < 0 || other == end || !endsValue(text, other))
             continue;
@@ -104,7 +109,7 @@ qsizetype valueEnd(QStringView text, qsizetype start, qsizetype declared, AdifEn
             return other;
         if (other < end) {
             const QStringView extra = text.sliced(other, end - other);
-            if (onlyBlanksOrTag(extra) && (extra.contains(u'<') || !blankFollows))
+            if (onlyBlanksOrTag(extra) && (extra.contains(u'<') ? !writersBlank : !blankFollows))
                 return other;
         }
     }

@@ -40,6 +40,10 @@ protected:
         write(home.filePath("config.ini"), "[section 1]\nsecret=1\n");
         write(home.filePath("diplomas.kjz"), "DME\r\n");
         QFile::link(home.filePath("config.ini"), logs + "/enlace.grd");
+        // A log book kept in a synced folder, linked from logs/.
+        QDir(home.path()).mkpath("sincronizada");
+        write(home.filePath("sincronizada/ENLAZADO.grd"), "linked grid");
+        QFile::link("../sincronizada/ENLAZADO.grd", logs + "/ENLAZADO.grd");
         setup = lanFileServer(kLanUserDefault, kLanPassDefault, logs, home.path());
         setup.loggedIn = [this](const QHostAddress &a) { logins << a; };
         setup.failedLoginDelayMs = kDelayMs;
@@ -152,6 +156,7 @@ TEST_F(LanFileServerTest, OnlyTheLogBooksAndTheAwardListAreServed)
         {"..\\config.ini", nullptr},
         {"sub/PRUEBA.grd", "grid"},
         {"enlace.grd", nullptr},
+        {"ENLAZADO.grd", "linked grid"},
         {"notas.txt", nullptr},
         {".oculto.grd", nullptr},
     };
@@ -175,7 +180,7 @@ TEST_F(LanFileServerTest, ListingsShowOnlyTheLogBookFiles)
     QStringList names;
     for (const auto &e : entries)
         names << e.name;
-    EXPECT_EQ(names, (QStringList{"PRUEBA.grd", "PRUEBA.zqe"}));
+    EXPECT_EQ(names, (QStringList{"ENLAZADO.grd", "PRUEBA.grd", "PRUEBA.zqe"}));
 
     Control c;
     ASSERT_TRUE(login(c));
@@ -188,7 +193,7 @@ TEST_F(LanFileServerTest, ListingsShowOnlyTheLogBookFiles)
     EXPECT_TRUE(c.ask("NLST /otra/carpeta").startsWith("150"));
     EXPECT_TRUE(c.line().startsWith("226"));
     waitUntil([&] { return data.state() == QAbstractSocket::UnconnectedState; }, 3000);
-    EXPECT_EQ(data.readAll(), "PRUEBA.grd\r\nPRUEBA.zqe\r\n");
+    EXPECT_EQ(data.readAll(), "ENLAZADO.grd\r\nPRUEBA.grd\r\nPRUEBA.zqe\r\n");
 }
 
 TEST_F(LanFileServerTest, ADataConnectionFromAnotherAddressIsRefused)
