@@ -192,4 +192,33 @@ TEST(Neighbours, AnMfskStationBesideTheBandPrintsNothing)
     }
 }
 
+TEST(Neighbours, ACleanOverAfterANeighbourPrintsWhole)
+{
+    // fldigi's over, a neighbour's (stronger or weaker, either side), a short
+    // pause, the same over again on a clean air: the second prints whole from
+    // its first letter. The clock and the loop once kept what they had of the
+    // neighbour's tail, and the first letters of the over came out garbled.
+    for (int mode : {4, 10}) {
+        const QString text = mode == 4 ? QString::fromUtf8("cq de ea1zzz año k") : QString("cq de ea1zzz k");
+        const std::vector<float> over = fldigiOver(mode == 4 ? "bpsk31.wav" : "qpsk31_usb.wav");
+        const std::vector<float> mine = overAt(over, 1500, kStationHz, 1);
+        for (int offset : {-150, 150, 300, 480}) {
+            for (double gain : {2.0, 0.5}) {
+                const std::vector<float> theirs = overAt(over, 1500, kStationHz + offset, gain);
+                for (double pause : {0.5, 1.0, 1.5, 2.0}) {
+                    std::vector<float> first;
+                    append(first, mine, 2.5);
+                    append(first, theirs, pause);
+                    Receiver r(mode, 31.25);
+                    r.hear(first);
+                    r.text.clear();
+                    r.hear(mine);
+                    EXPECT_TRUE(r.text.contains(text)) << "mode " << mode << ", " << offset << " Hz, x" << gain << ", "
+                                                       << pause << " s: " << r.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
 } // namespace
