@@ -243,8 +243,10 @@ void MfskModem::startTx(TxSource *source)
     const int delaySymbols = depth_ * (bits_ - 1);
     const int bitsPerSymbol = bits_ / 2 > 0 ? bits_ / 2 : 1;
     const int preamble = (delaySymbols + int(2 * baud_)) * bitsPerSymbol;
-    const int postamble = delaySymbols * bitsPerSymbol + kTraceback + 16;
-    stream_ = std::make_unique<VaricodeStream>(source, mfskFraming(preamble, postamble));
+    // The zeros fldigi ends its overs with; more at 62.5 baud. Either outlasts
+    // the interleaver and the decoder's traceback.
+    const int flush = baud_ > 40 ? 180 : 107;
+    stream_ = std::make_unique<VaricodeStream>(source, mfskFraming(preamble, flush));
     encoder_.reset();
     interleaver_.reset();
     codedBits_.clear();
