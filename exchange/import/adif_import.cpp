@@ -1,6 +1,8 @@
 #include "exchange/import/adif_import.h"
 
+#include "core/qso/record_band_mode.h"
 #include "exchange/fields/adif_values.h"
+#include "exchange/fields/upper_case.h"
 
 namespace {
 
@@ -67,9 +69,7 @@ QString leeRegistro(Registro &r, const QStringList &modos, QStringList &c)
         return QStringLiteral("CALL");
     if (!r.lee(QLatin1StringView("MODE"), true, c[Modo]))
         return QStringLiteral("MODE");
-    const QString submodo = r.opcional(QLatin1StringView("SUBMODE"));
-    if (modos.contains(submodo))
-        c[Modo] = submodo;
+    c[Modo] = modoDeRegistro(r.opcional(QLatin1StringView("SUBMODE")), c[Modo], modos);
     if (!r.lee(QLatin1StringView("QSO_DATE"), true, fecha) || !readAdifDate(fecha))
         return QStringLiteral("QSO_DATE");
     if (!r.lee(QLatin1StringView("RST_RCVD"), false, c[RstRec]))
@@ -93,13 +93,17 @@ QString leeRegistro(Registro &r, const QStringList &modos, QStringList &c)
         {"COUNTRY", Pais},          {"GRIDSQUARE", Locator},   {"EMAIL", Email},
         {"COMMENT", Comentarios},   {"FREQ", Frecuencia},
     };
+    // A record without BAND is on the band of its FREQ; without either it is refused.
+    const QString bandaFrecuencia = bandaDeRegistro(QString(), r.opcional(QLatin1StringView("FREQ")), {});
     for (const Campo &k : kResto) {
         const QLatin1StringView nombre(k.nombre);
-        if (!r.lee(nombre, k.columna == Banda, c[k.columna]))
+        if (!r.lee(nombre, k.columna == Banda && bandaFrecuencia.isEmpty(), c[k.columna]))
             return nombre.toString();
         if (k.columna == Email)
             c[QslInfo] = r.opcional(QLatin1StringView("QSL_VIA"));
     }
+    if (c[Banda].isEmpty())
+        c[Banda] = bandaFrecuencia;
     c[QslModo] = viaQsl(c[QslModo]);
     c[Fecha] = fecha.left(4) + u'/' + fecha.mid(4, 2) + u'/' + fecha.mid(6, 2);
     c[Utc] = hora.left(2) + u':' + hora.mid(2, 2);

@@ -24,6 +24,7 @@ using AvanceLectura = std::function<void(int leidos, int total)>;
 // `fila`; the first field in error (a length that cannot be read or that stops
 // its value inside a tag, a required field absent, an empty CALL) refuses a
 // record, and its message is listed.
-// SUBMODE replaces MODE when it is one of `modos`.
+// The mode is SUBMODE, else MODE (modoDeRegistro with `modos`); a record
+// without BAND takes the band of its FREQ.
 ResultadoLectura leeAdif(const TextoImportado &t, const QStringList &modos, const FilaLeida &fila,
                          const AvanceLectura &avance = {});

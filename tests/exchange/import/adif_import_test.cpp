@@ -190,6 +190,37 @@ TEST(AdifImport, QslRouteAndSubmode)
     EXPECT_EQ(ft4.filas.value(0).value(5), "FT4");
 }
 
+TEST(AdifImport, BandModeAndFrequencyAreThoseTheRecordCarries)
+{
+    const struct
+    {
+        const char *campos;
+        const char *banda, *modo, *frecuencia; // banda empty: refused
+    } casos[] = {
+        {"<BAND:2>6m <MODE:4>MFSK <SUBMODE:3>Q65 <FREQ:9>50.275000", "6M", "Q65", "50.275000"},
+        {"<BAND:2>2m <MODE:6>MSK144 <FREQ:7>144.360", "2M", "MSK144", "144.360"},
+        {"<BAND:3>40m <MODE:4>MFSK <SUBMODE:3>JS8 <FREQ:8>7.078000", "40M", "JS8", "7.078000"},
+        {"<BAND:4>630m <MODE:4>WSPR <FREQ:8>0.474200", "630M", "WSPR", "0.474200"},
+        {"<BAND:5>2190m <MODE:2>CW <FREQ:8>0.137500", "2190M", "CW", "0.137500"},
+        {"<MODE:3>FT8 <FREQ:9>14.074000", "20M", "FT8", "14.074000"},
+        {"<BAND:0> <MODE:3>FT8 <FREQ:8>7.074000", "40M", "FT8", "7.074000"},
+        {"<MODE:4>WSPR <FREQ:8>0.474200", "", "", ""},
+    };
+    for (const auto &c : casos) {
+        const Lectura l = lee(QByteArray("<EOH><CALL:4>K1AB <QSO_DATE:8>20230115 ") + c.campos + " <EOR>");
+        if (*c.banda == 0) {
+            EXPECT_EQ(l.resultado.errores,
+                      QStringList{"Hay un error en el QSO 1 campo BAND, este contacto no se procesa."})
+                << c.campos;
+            continue;
+        }
+        ASSERT_EQ(l.filas.size(), 1) << c.campos;
+        EXPECT_EQ(QStringList({l.filas[0][4], l.filas[0][5], l.filas[0][21]}),
+                  QStringList({c.banda, c.modo, c.frecuencia}))
+            << c.campos;
+    }
+}
+
 TEST(AdifImport, LineBreaksInsideValuesReachThePreviewAsRead)
 {
     const Lectura l = lee(QByteArray("<EOH>") + kQso + "<ADDRESS:13>Calle 1\r\nLeon <COMMENT:7>uno\ndos <EOR>");

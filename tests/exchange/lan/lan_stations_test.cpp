@@ -230,7 +230,7 @@ TEST_F(LanStationsTest, TheMasterChangingItsLogBookSendsItsSlavesAwayAndNoQsoCro
 TEST_F(LanStationsTest, EveryStationKeepsTheSameTextAfterAnAddOrAnEditOnEitherSide)
 {
     masterWithSlaves(1);
-    // What the interpreter reads is upper-cased, ASCII letters only; a line break stays one.
+    // What the interpreter reads is upper-cased, accented letters too; a line break stays one.
     const struct
     {
         const char *name;
@@ -239,9 +239,9 @@ TEST_F(LanStationsTest, EveryStationKeepsTheSameTextAfterAnAddOrAnEditOnEitherSi
         int row;
         QString comment;
     } cases[] = {
-        {"added on the slave", slave1, "note nice sig", 2, "NICE SIG"},
+        {"added on the slave", slave1, "note qué tal", 2, "QUÉ TAL"},
         {"added on the master", master, "note tnx qso", 3, "TNX QSO"},
-        {"edited on the slave", slave1, "comment 1 gud dx|see u at ñandú", 1, "GUD DX\\nSEE U AT ñANDú"},
+        {"edited on the slave", slave1, "comment 1 gud dx|see u at ñandú", 1, "GUD DX\\nSEE U AT ÑANDÚ"},
         {"edited on the master", master, "comment 2 hello again", 2, "HELLO AGAIN"},
     };
     int qsos = 1;
