@@ -232,9 +232,9 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
         s.PassHz = FFreqBucketHz;
         return;
     }
-    // Until a character is read, the hold stands where the modem's carrier went.
+    // Until a character is read, the hold shows where the modem's carrier went.
     if (s.Buffer.isEmpty())
-        takeModemFrequency(s, modem);
+        s.CurHz = followed;
     const qint64 held = s.HoldStart.msecsTo(now());
     if (!s.AfcLocked && held >= kAfcLockMs) {
         takeModemFrequency(s, modem);
@@ -243,6 +243,8 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
     if (FMaxHoldSeconds > 0 && held >= qint64(FMaxHoldSeconds) * 1000) {
         // A station is listed where it was read, not wherever the AFC went
         // after it had stopped.
+        if (s.Buffer.isEmpty())
+            takeModemFrequency(s, modem);
         if (s.SeenCQ) {
             const QString call = ExtractCQCallsign(s.Buffer);
             if (!call.isEmpty() && onHit_)
