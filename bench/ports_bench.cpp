@@ -308,13 +308,16 @@ class GridPaints : public QObject
 public:
     explicit GridPaints(QWidget *viewport) { viewport->installEventFilter(this); }
     qint64 last = -1; // ms on the burst's clock
+    int count = 0;
     QElapsedTimer *clock = nullptr;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && clock)
+        if (event->type() == QEvent::Paint && clock) {
             last = clock->elapsed();
+            ++count;
+        }
         return false;
     }
 };
@@ -337,7 +340,7 @@ void runBurst(benchmark::State &state, Send send)
     Form1->PermitirQSOExterno1->trigger();
     const int qsos = int(state.range(0));
     const bool shown = state.range(1) != 0, varied = state.range(2) != 0;
-    double seconds = 0, saves = 0, uiMs = 0, settings = 0;
+    double seconds = 0, saves = 0, uiMs = 0, settings = 0, gridPaints = 0;
     qint64 keyWait = -1;
     bool intact = true;
     if (shown && !showOnScreen(state, Form1)) {
@@ -383,6 +386,7 @@ void runBurst(benchmark::State &state, Send send)
         t.start();
         paints.clock = &t;
         paints.last = -1;
+        paints.count = 0;
         const double cpuBefore = threadCpuMs();
         sinceTick.start();
         ticker.start();
@@ -395,6 +399,7 @@ void runBurst(benchmark::State &state, Send send)
         if (shown)
             runUntil([&] { return paints.last > logged; }, 2000);
         seconds += (shown && paints.last > logged ? paints.last : logged) / 1000.0;
+        gridPaints += paints.count;
         keys.stop();
         ticker.stop();
         keys.settle();
@@ -416,8 +421,10 @@ void runBurst(benchmark::State &state, Send send)
     state.counters["config_writes"] = settings / n;
     state.counters["intact"] = intact ? 1 : 0;
     state.counters["longest_stall_ms"] = double(longestStall);
-    if (shown)
+    if (shown) {
         state.counters["key_wait_ms"] = double(keyWait);
+        state.counters["grid_paints"] = gridPaints / n;
+    }
     if (!intact)
         state.SkipWithError(qPrintable(QString("records lost, doubled or out of order: %1 rows of %2")
                                            .arg(Form1->StringGrid1->RowCount())

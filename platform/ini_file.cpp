@@ -112,7 +112,13 @@ bool IniFile::setValue(const QString &key, const QString &value)
 
 void IniFile::setValueLater(const QString &key, const QString &value)
 {
-    if (!m_readable || !apply(key, value))
+    // Writing what could not be read would replace every other setting.
+    if (!m_readable) {
+        if (m_laterFailed)
+            m_laterFailed(key);
+        return;
+    }
+    if (!apply(key, value))
         return;
     m_later.insert(key, value);
     const qint64 since = m_written.isValid() ? m_written.elapsed() : kLaterMs;

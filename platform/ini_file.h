@@ -37,7 +37,8 @@ public:
     // second, with any change written through, and when the object goes.
     // User-interface thread only.
     void setValueLater(const QString &key, const QString &value);
-    // Runs when a write of such a value failed; the value is written again with the next one.
+    // Runs when such a value cannot be written, or the file could not be read;
+    // a value not written is tried again with the next write.
     void onLaterWriteFailed(std::function<void(const QString &key)> report);
 
 private:

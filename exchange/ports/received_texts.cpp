@@ -21,9 +21,9 @@ struct Received
 std::deque<Received> g_queue;
 bool g_running = false;
 bool g_scheduled = false;
-// The event-loop level at which the queue, between two texts, lets the loop
-// take the user's keys and clicks: a text waits for that to end, but runs in a
-// window such input opens with a loop of its own.
+// While the queue lets the loop take the user's keys and clicks between two
+// texts, the level of that loop: the next text waits for that turn to end, but
+// runs in a dialog the input opens with a loop of its own.
 int g_turnLevel = -1;
 
 int loopLevel()

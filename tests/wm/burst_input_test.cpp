@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTcpServer>
 #include <QUdpSocket>
 
 namespace {
@@ -29,11 +30,17 @@ QByteArray recordOf(int i)
              "<freq:9>14.075580 <EOR>";
 }
 
-quint16 freeUdpPort()
+// A port free for UDP and TCP on 127.0.0.1: other programs and tests run beside this one.
+quint16 freePort()
 {
-    QUdpSocket s;
-    s.bind(QHostAddress::LocalHost, 0);
-    return s.localPort();
+    for (;;) {
+        QTcpServer tcp;
+        if (!tcp.listen(QHostAddress::LocalHost, 0))
+            continue;
+        QUdpSocket udp;
+        if (udp.bind(QHostAddress::LocalHost, tcp.serverPort(), QAbstractSocket::DontShareAddress))
+            return tcp.serverPort();
+    }
 }
 
 // What the program had done when the menu opened.
@@ -69,8 +76,9 @@ class BurstInput : public WmFixture
 
 TEST_F(BurstInput, AKeyOrClickDuringABurstIsTakenBeforeItEnds)
 {
-    const quint16 port = freeUdpPort();
+    const quint16 port = freePort();
     qputenv("KJZ_PORT_UDP_IN", QByteArray::number(port));
+    qputenv("KJZ_PORT_API", QByteArray::number(freePort()));
     AtOpening at;
     // A log book open with the program ports on.
     QDir().mkpath(programPath("logs"));
@@ -79,6 +87,7 @@ TEST_F(BurstInput, AKeyOrClickDuringABurstIsTakenBeforeItEnds)
     Form1->PermitirQSOExterno1->setEnabled(true);
     Form1->PermitirQSOExterno1->trigger();
     qunsetenv("KJZ_PORT_UDP_IN");
+    qunsetenv("KJZ_PORT_API");
     ASSERT_TRUE(Form1->PermitirQSOExterno1->isChecked());
     const QMetaObject::Connection watch =
         QObject::connect(Form1->Herramientas1, &QMenu::aboutToShow, Form1->Herramientas1, [&at] {
@@ -97,20 +106,18 @@ TEST_F(BurstInput, AKeyOrClickDuringABurstIsTakenBeforeItEnds)
                     for (int i = 0; i < 100; ++i)
                         udp.writeDatagram(recordOf(sent++), QHostAddress::LocalHost, port);
             };
-            topUp();
-            if (!waitUntil([&] {
-                    topUp();
-                    return onGui([] { return ReceivedTexts::waiting() > 0 && Form1->StringGrid1->RowCount() > 2; });
-                }))
+            const auto underWay = [&] {
+                topUp();
+                return onGui([] { return ReceivedTexts::waiting() > 0 && Form1->StringGrid1->RowCount() > 2; });
+            };
+            if (!waitUntil(underWay, 20000))
                 throw UserError("the records are not logged");
             act.open();
-            const bool opened = waitUntil(
-                [&] {
-                    topUp();
-                    return onGui([&at] { return at.opened; });
-                },
-                30000);
-            if (!opened)
+            const auto opened = [&] {
+                topUp();
+                return onGui([&at] { return at.opened; });
+            };
+            if (!waitUntil(opened, 30000))
                 throw UserError("the menu does not open");
             key("Escape");
             if (!waitFor([&] { return Form1->StringGrid1->RowCount() == sent + 2 && ReceivedTexts::waiting() == 0; },
