@@ -276,7 +276,11 @@ void TCqScanner::ScannerRxChar(TScannerCtx &s, ScannerModem &modem, int nIndex, 
 {
     if (nIndex != 0)
         return;
-    const QString c = strChar.toUpper();
+    QString c = strChar.toUpper();
+    // A line break parts words as a blank does: dropped, it glued the end of
+    // one over to the start of the next ("KCQ").
+    if (c == u"\r" || c == u"\t")
+        c = QStringLiteral(" ");
     // While centring the modem reads beside the station, and all of it is read
     // again from there.
     if (c.isEmpty() || c == u"\n" || c == u"\b" || s.State != ssHold || s.Centring || !inRange(s, modem.wRxCarrier()))

@@ -195,7 +195,7 @@ TEST(CqScanner, HoldListsTheCallIgnoresTheBucketAndSweepsOn)
     rig.receive(rig.scanner.Scanner2, rig.vari2, "xx1abc k\r\n");
     EXPECT_TRUE(rig.scanner.Scanner2.SeenCQ);
     EXPECT_TRUE(rig.scanner.Scanner2.AfcLocked);
-    EXPECT_EQ(rig.scanner.Scanner2.Buffer, "CQ CQ DE XX1ABC XX1ABC K");
+    EXPECT_EQ(rig.scanner.Scanner2.Buffer, "CQ CQ DE XX1ABC XX1ABC K ");
     // The station has stopped; the AFC wanders off after the noise.
     rig.vari2.carrier = 1262;
     rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssScanning; });
@@ -401,6 +401,21 @@ TEST(CqScanner, NoiseCharactersDoNoHarm)
     EXPECT_EQ(s.Buffer, before);
     rig.scanner.ScannerRxChar(rig.scanner.Scanner3, rig.vari3, 0, "Q");
     EXPECT_TRUE(rig.scanner.Scanner3.Buffer.isEmpty());
+}
+
+TEST(CqScanner, ALineBreakPartsWordsAsABlankDoes)
+{
+    // Two overs back to back, each ended by a line break: kept as a blank,
+    // the second over's CQ is a word of its own.
+    ScannerRig rig;
+    rig.vari2.sn = [](int hz) { return hz == 50 ? 30 : 0; };
+    rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssHold; });
+    TScannerCtx &s = rig.scanner.Scanner2;
+    rig.receive(s, rig.vari2, "xx2zz k\r\ncq de xx1abc\txx1abc k\r\n");
+    EXPECT_EQ(s.Buffer, "XX2ZZ K CQ DE XX1ABC XX1ABC K ");
+    rig.ticksUntil([&] { return s.State == ssScanning; });
+    ASSERT_EQ(rig.hits.size(), 1u);
+    EXPECT_EQ(rig.hits[0].call, "XX1ABC");
 }
 
 TEST(CqScanner, BufferKeepsTheLatest200Characters)

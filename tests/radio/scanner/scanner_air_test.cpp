@@ -435,7 +435,8 @@ TEST_P(FldigiOnAQuietAir, TheScannersHoldOnlyOnTheStation)
 
 INSTANTIATE_TEST_SUITE_P(Modes, FldigiOnAQuietAir,
                          testing::Values(Recording{kBpsk31, "bpsk31.wav"}, Recording{kQpsk31, "qpsk31_usb.wav"},
-                                         Recording{{"RTTY45U", 6, 45.45, 100}, "rtty45_usb.wav"}),
+                                         Recording{{"RTTY45U", 6, 45.45, 100}, "rtty45_usb.wav"},
+                                         Recording{kMfsk16, "mfsk16_usb.wav"}),
                          [](const auto &info) { return std::string(info.param.mode.name); });
 
 TEST(SharedCaptureOnTheAir, OneDeviceForAllModemsAndItsErrorForEach)
