@@ -40,6 +40,12 @@ bool toInt(const QString &text, int &value)
     value = text.trimmed().toInt(&ok);
     return ok;
 }
+
+void noGuardado(TStatusBar *barra, const QString &nombre)
+{
+    if (barra)
+        barra->SetPanel(5, "No se ha podido guardar " + nombre + " en config.ini");
+}
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -85,8 +91,14 @@ void TForm1::grabakey(const QString &, const QString &nombre, const QString &dat
 {
     if (!m_settings)
         return;
-    if (!m_settings->setValue(nombre, dato) && StatusBar1)
-        StatusBar1->SetPanel(5, "No se ha podido guardar " + nombre + " en config.ini");
+    if (!m_settings->setValue(nombre, dato))
+        noGuardado(StatusBar1, nombre);
+}
+
+void TForm1::grabakeyDiferida(const QString &nombre, const QString &dato)
+{
+    if (m_settings)
+        m_settings->setValueLater(nombre, dato);
 }
 
 void TForm1::releaseSettings()
@@ -110,6 +122,7 @@ void TForm1::FormCreate()
     StringGrid2->SetCells(8, 2, "0");
     StatusBar1->SetPanel(4, "API Desactivado");
     m_settings = std::make_unique<IniFile>(programPath("config.ini"));
+    m_settings->onLaterWriteFailed([this](const QString &nombre) { noGuardado(StatusBar1, nombre); });
 
     // Each setting is read on its own: one bad value leaves the others in force.
     const QString ini = programPath("config.ini");

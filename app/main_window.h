@@ -59,6 +59,9 @@ public:
     // ---- shell: settings, start, close, styles, notices ----
     QString leekey(const QString &ruta, const QString &nombre);
     void grabakey(const QString &ruta, const QString &nombre, const QString &dato);
+    // A setting only the next start reads that changes often (LastFreq): written
+    // when it changes, at most once a second, and when the settings are released.
+    void grabakeyDiferida(const QString &nombre, const QString &dato);
     static QString GetAppVersion();
     void MensajeTray(TTrayIcon *icon, const QString &titulo, const QString &mensaje);
     void ActualizarMarcasEstilo();

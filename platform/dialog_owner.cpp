@@ -6,7 +6,8 @@
 
 namespace {
 
-thread_local QPointer<QWidget> t_asking;
+// The windows whose events or handlers run, the innermost last.
+thread_local std::vector<QPointer<QWidget>> t_asking;
 // The windows last activated, the latest last: right after a box closes no
 // window is active yet, and the one before it is where the user is.
 thread_local std::vector<QPointer<QWidget>> t_activated;
@@ -73,26 +74,41 @@ AskingWindowScope::AskingWindowScope(QObject *context)
     QWidget *w = windowOf(context);
     if (!w)
         return;
-    m_previous = t_asking;
-    t_asking = w;
+    t_asking.emplace_back(w);
     m_set = true;
 }
 
 AskingWindowScope::~AskingWindowScope()
 {
     if (m_set)
-        t_asking = m_previous;
+        t_asking.pop_back();
 }
 
 QWidget *dialogOwner()
 {
     // A modal window shown blocks the asker too, and a window manager keeps it
     // above the asker's other dialogs: the new dialog goes in front of it.
-    for (QWidget *w : {QApplication::activeModalWidget(), t_asking.data(), QApplication::activeWindow()})
+    QWidget *asking = t_asking.empty() ? nullptr : t_asking.back().data();
+    for (QWidget *w : {QApplication::activeModalWidget(), asking, QApplication::activeWindow()})
         if (shown(w))
             return w;
     for (auto it = t_activated.rbegin(); it != t_activated.rend(); ++it)
         if (shown(*it))
+            return *it;
+    return nullptr;
+}
+
+QWidget *openerOf(const QWidget *window)
+{
+    // A window's own handler shows it: the asker before that one opened it.
+    for (auto it = t_asking.rbegin(); it != t_asking.rend(); ++it)
+        if (*it != window && shown(*it))
+            return *it;
+    for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (w != window && shown(w))
+            return w;
+    for (auto it = t_activated.rbegin(); it != t_activated.rend(); ++it)
+        if (*it != window && shown(*it))
             return *it;
     return nullptr;
 }

@@ -4,3 +4,6 @@
 // until the handler has returned, so typing never re-enters the handler and a
 // key is never handled inside the handling of the one before it.
 void processPendingMessages();
+// True while a handler lets pending messages run: work queued for a turn of
+// the event loop waits for that handler, as the user's input does.
+bool processingPendingMessages();

@@ -17,11 +17,21 @@ TStatusBar::TStatusBar(const QList<int> &widths, QWidget *parent)
     for (int w : widths) {
         auto *label = new TFixedLabel(QString(), w, row);
         label->setFrameShape(QFrame::StyledPanel);
-        // A panel's new text repaints the panel, not the whole status bar and window.
-        layout->addWidget(new LabelSlot(label));
         m_panels << label;
     }
-    addPermanentWidget(row);
+    // Panels from the left, the last one taking what is left of the bar.
+    if (!m_panels.isEmpty()) {
+        TFixedLabel *last = m_panels.last();
+        last->setMinimumWidth(widths.last());
+        last->setMaximumWidth(QWIDGETSIZE_MAX);
+        last->setSizePolicy(QSizePolicy::Expanding, last->sizePolicy().verticalPolicy());
+    }
+    for (TFixedLabel *label : std::as_const(m_panels)) {
+        // A panel's new text repaints the panel, not the whole status bar and window.
+        layout->addWidget(new LabelSlot(label), label == m_panels.last() ? 1 : 0);
+    }
+    // A normal widget: a temporary message (the notices' fallback) shows in its place.
+    addWidget(row, 1);
 }
 
 QString TStatusBar::Panel(int index) const
@@ -45,7 +55,12 @@ void TStatusBar::FitPanel(int index, const QString &text)
     if (index < 0 || index >= m_panels.size())
         return;
     TFixedLabel *label = m_panels[index];
-    label->setFixedWidth(qMax(label->minimumWidth(), label->widthFor(text)));
+    const int width = qMax(label->minimumWidth(), label->widthFor(text));
+    // The last panel keeps taking what is left of the bar.
+    if (label == m_panels.last())
+        label->setMinimumWidth(width);
+    else
+        label->setFixedWidth(width);
     static_cast<LabelSlot *>(label->parentWidget())->follow();
 }
 

@@ -23,10 +23,21 @@ char encodeOne(char32_t c)
     return '?';
 }
 
+// An unpaired surrogate is no character: it reads as the "?" that a save
+// writes for it, so the text is valid (a regular expression matches nothing
+// in text that is not) and reads back the same after a save.
 QString decodeUtf16(const QByteArray &bytes, QStringDecoder::Encoding enc)
 {
     QStringDecoder decoder(enc, QStringDecoder::Flag::Stateless);
-    return decoder.decode(bytes.mid(2));
+    QString text = decoder.decode(bytes.mid(2));
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = u'?';
+    }
+    return text;
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Text of a file as the program reads it: a UTF-8 or UTF-16 byte-order mark
-// selects that encoding, anything else is Windows-1252.
+// selects that encoding, anything else is Windows-1252. An unpaired UTF-16
+// surrogate reads as "?".
 QString decodeText(const QByteArray &bytes);
 
 // Windows-1252 without looking for a byte-order mark.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,16 +28,29 @@ QString tempPathFor(const QString &path, QLatin1StringView suffix)
     return path + '.' + random + suffix;
 }
 
+// NAME + ".XXXXXX" + suffix, as writeFileBeside names its files; any NAME
+// when file is empty.
+bool isNameBeside(QStringView name, QStringView file, QLatin1StringView suffix)
+{
+    const qsizetype base = name.size() - suffix.size() - 1 - kTempRandomChars;
+    if (base <= 0 || !name.endsWith(suffix) || name[base] != u'.' || (!file.isEmpty() && name.left(base) != file))
+        return false;
+    const QStringView random = name.sliced(base + 1, kTempRandomChars);
+    return std::all_of(random.begin(), random.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && (c.isDigit() || c.isLetter()); });
+}
+
+void removeBeside(const QDir &dir, QStringView file, QLatin1StringView suffix)
+{
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isNameBeside(name, file, suffix))
+            QFile::remove(dir.filePath(name));
+}
+
 void removeLeftovers(const QString &path)
 {
     const QFileInfo info(path);
-    const QString prefix = info.fileName() + '.';
-    const qsizetype length = prefix.size() + kTempRandomChars + kTempSuffix.size();
-    QDir dir = info.absoluteDir();
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.size() == length && name.startsWith(prefix) && name.endsWith(kTempSuffix))
-            QFile::remove(dir.filePath(name));
-    }
+    removeBeside(info.absoluteDir(), info.fileName(), kTempSuffix);
 }
 
 bool fail(QString *error, const QString &why)
@@ -104,11 +118,41 @@ QString writeFileBeside(const QString &path, const QByteArray &bytes, QLatin1Str
     return f.fileName();
 }
 
+QString writeTargetOf(const QString &path)
+{
+    QString target = path;
+    // No more links than the system follows in one path.
+    for (int links = 0; links < 40; ++links) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+void removeFilesBeside(const QString &folder, QLatin1StringView suffix)
+{
+    const QDir dir(folder);
+    removeBeside(dir, {}, suffix);
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.isSymLink())
+            continue;
+        const QFileInfo target(writeTargetOf(entry.filePath()));
+        removeBeside(target.absoluteDir(), target.fileName(), suffix);
+    }
+}
+
+void removeKilledSaves(const QString &folder)
+{
+    removeFilesBeside(folder, kTempSuffix);
+}
+
 bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
     // A link is followed, so the file it names is the one replaced.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const QString target = writeTargetOf(path);
     removeLeftovers(target);
     const QString temporary = writeFileBeside(target, bytes, kTempSuffix, error);
     if (temporary.isEmpty())

@@ -84,7 +84,9 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// Reads the text of a grid file line by line.
+// Reads the text of a grid file line by line. Lines end in CR LF or LF and a
+// CR alone is text inside a value, unless the file's first line ends in a CR
+// alone: then a CR alone ends a line too.
 class LineReader
 {
 public:
@@ -96,7 +98,7 @@ public:
     {
         const qsizetype n = m_text.size();
         start = quint32(m_pos);
-        while (m_pos < n && m_text[m_pos] != u'\r' && m_text[m_pos] != u'\n')
+        while (m_pos < n && !endsLine(m_pos))
             ++m_pos;
         end = quint32(m_pos);
         if (m_pos >= n)
@@ -128,8 +130,23 @@ public:
     }
 
 private:
+    bool endsLine(qsizetype i)
+    {
+        const char16_t c = m_text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            return false;
+        const bool crAlone = c == u'\r' && (i + 1 == m_text.size() || m_text[i + 1] != u'\n');
+        if (!m_endingKnown) {
+            m_endingKnown = true;
+            m_crEnds = crAlone;
+        }
+        return !crAlone || m_crEnds;
+    }
+
     const QString &m_text;
     qsizetype m_pos = 0;
+    bool m_endingKnown = false;
+    bool m_crEnds = false; // a CR alone ends a line
 };
 
 // The counts and widths at the head of a grid file.

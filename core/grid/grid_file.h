@@ -11,6 +11,8 @@
 // cells column by column. A cell never holds a line break: column 27 keeps
 // its line breaks as backslash-"n", other columns get a blank, and other
 // control characters are dropped, so one cell can never shift the others.
+// Read, a line ends in CR LF or LF and a CR alone is part of a value (one
+// written by another program), unless the first line ends in a CR alone.
 QByteArray encodeGridFile(const GridModel &grid, const QList<int> &widths);
 QByteArray encodeGridFile(const GridModel::Snapshot &grid, const QList<int> &widths);
 

@@ -14,10 +14,10 @@ QList<Qso> scoringRows(const GridModel &grid);
 
 // The full rescoring of a log, kept from one rescoring to the next: each QSO's
 // blocks are remembered, a QSO added after the marker row only takes the value
-// from the earlier rows whose keys it repeats, and the score sheet is replayed
-// from the remembered values. The result is always the one `rescore` gives;
-// whatever the keeper cannot follow (rows changed before the last marker row,
-// other contest fields, an empty band) makes it score the whole log again.
+// from the earlier rows whose keys it repeats, and the score sheet is booked
+// again from the remembered values. The result is always the one `rescore`
+// gives; rows changed before the last marker row, other contest fields or a
+// marker row with other keys make it score the whole log again.
 class ScoreKeeper
 {
 public:
@@ -27,49 +27,45 @@ public:
                        const Params &params);
 
 private:
-    // One QSO row: values of the blocks entity, registration, points, districts, Spanish districts.
-    struct Scored
+    // A QSO row's blocks, packed: replays read every row.
+    class Row
     {
-        int band = 0;
-        bool scored = false; // the entity was looked up
-        std::array<qint64, 5> v{};
+    public:
+        Row() = default;
+        Row(int band, const std::optional<BlockValues> &values);
+        int band() const { return m_band; }
+        bool scored() const { return m_ran != 0; }
+        // None when the entity could not be looked up.
+        std::optional<BlockValues> values() const;
+        // A later row has the key: the block it decides books 0.
+        void cancel(KeyKind kind);
+
+    private:
+        int m_band = 0;   // in m_bands
+        quint8 m_ran = 0; // bit b: block b ran (the points always do); 0 when not scored
+        std::array<qint64, 5> m_values{}; // entity, registration, points, districts, Spanish districts
     };
 
-    // The score sheet in numbers while it is replayed.
-    struct Cell
-    {
-        bool set = false;
-        qint64 v = 0;
-    };
-    struct SheetState
-    {
-        std::array<int, ScoreSheet::kCols> head{};
-        std::array<std::array<Cell, ScoreSheet::kRows>, ScoreSheet::kCols> cells{};
-    };
-
-    bool rebuild(const GridModel &grid, const EntityLookup &lookup, const Params &params);
+    void rebuild(const GridModel &grid, const EntityLookup &lookup, const Params &params);
     bool append(const GridModel &grid, const EntityLookup &lookup);
-    bool takeMarker(const GridModel &grid, const EntityLookup &lookup);
-    std::optional<ScoreSheet> replay(const ScoreSheet &start);
-    int bandId(const QString &band);
+    ScoreSheet replay(const ScoreSheet &start);
     void count(int row, KeyKind kind, const QString &key);
-    static bool followable(const Qso &q);
 
     bool m_valid = false;
     int m_changedFrom = 0;
     int m_marker = 0; // grid index of the marker row when last scored
     Params m_params;
-    std::array<bool, 5> m_booked{}; // blocks that book a value under these contest fields
-    std::vector<Scored> m_rows;      // grid rows 1 .. m_marker - 1
-    Scored m_markerRow;
+    std::vector<Row> m_rows; // grid rows 1 .. m_marker - 1
+    Row m_markerRow;
+    // The marker row's keys: while it offers them, no block of an earlier row with one of them counts.
+    std::array<QString, KeyKinds> m_markerKeys;
     // Rows whose block still counts, by the key that made it count.
     std::array<QHash<QString, std::vector<int>>, KeyKinds> m_counting;
-    QHash<QString, int> m_bandIds;
-    QStringList m_bands;
-    // The replay's state before every kCheckpointRows rows, from the start sheet
+    Bands m_bands;
+    // The tally before every kCheckpointRows rows, from the start sheet
     // below, valid for the first m_unchangedRows rows: a replay goes on from there.
     static constexpr size_t kCheckpointRows = 2048;
-    std::vector<SheetState> m_checkpoints;
+    std::vector<Tally> m_checkpoints;
     ScoreSheet m_checkpointStart;
     size_t m_unchangedRows = 0;
 };

@@ -6,31 +6,6 @@ namespace scoring {
 
 namespace {
 
-// Optional leading blanks, an optional sign, then digits only.
-bool readWhole(QStringView text, qint64 *value)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    const QStringView rest = text.mid(i);
-    qsizetype digits = 0;
-    for (qsizetype j = 0; j < rest.size(); ++j) {
-        const QChar c = rest[j];
-        if (j == 0 && (c == u'+' || c == u'-'))
-            continue;
-        if (c < u'0' || c > u'9')
-            return false;
-        ++digits;
-    }
-    if (digits == 0)
-        return false;
-    bool ok = false;
-    const qint64 v = rest.toLongLong(&ok);
-    if (value)
-        *value = ok ? v : 0;
-    return ok;
-}
-
 bool isAsciiDigit(QChar c, char from = '0')
 {
     return c >= QChar(from) && c <= u'9';
@@ -121,104 +96,12 @@ QString damematri(const QString &dato)
 {
     if (dato.isEmpty())
         return QString();
-    return readWhole(QStringView(dato).left(3), nullptr) ? dato.mid(4) : dato.mid(3);
-}
-
-qint64 wholeNumber(const QString &text)
-{
-    qint64 v = 0;
-    return readWhole(text, &v) ? v : 0;
-}
-
-qint64 sumOrZero(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? 0 : sum;
+    return readsAsWholeNumber(QStringView(dato).left(3)) ? dato.mid(4) : dato.mid(3);
 }
 
 bool isSpanish(const QString &entity)
 {
     return entity == u"EA" || entity == u"EA6" || entity == u"EA8" || entity == u"EA9";
-}
-
-ScoreSheet::ScoreSheet()
-{
-    m_cells[0] = {QStringLiteral("B"), QStringLiteral("P"), QStringLiteral("M")};
-    m_cells[8] = {QStringLiteral("T"), QStringLiteral("0"), QStringLiteral("0")};
-}
-
-void ScoreSheet::book(const QString &band, int k, qint64 v)
-{
-    for (int c = 1; c <= 8; ++c) {
-        if (m_cells[c][0] == band) {
-            QString &cell = m_cells[c][k];
-            if (cell.isEmpty())
-                cell = QStringLiteral("0");
-            cell = QString::number(sumOrZero(v, wholeNumber(cell)));
-            return;
-        }
-    }
-    for (int c = 1; c <= 9; ++c) {
-        if (m_cells[c][0].isEmpty()) {
-            m_cells[c][0] = band;
-            m_cells[c][k] = QString::number(v);
-            return;
-        }
-    }
-}
-
-void ScoreSheet::sumapuntos()
-{
-    qint64 total = 0;
-    for (int c = 1; c <= 7; ++c)
-        total = sumOrZero(total, wholeNumber(m_cells[c][1]));
-    m_cells[8][1] = QString::number(total);
-}
-
-void ScoreSheet::sumamultiplicador()
-{
-    qint64 total = 0;
-    for (int c = 1; c <= 7; ++c)
-        total = sumOrZero(total, wholeNumber(m_cells[c][2]));
-    m_cells[8][2] = QString::number(total);
-}
-
-void ScoreSheet::apply(const QString &band, const BlockValues &v)
-{
-    const auto multiplier = [&](const std::optional<qint64> &value) {
-        if (value) {
-            book(band, 2, *value);
-            sumamultiplicador();
-        }
-    };
-    multiplier(v.entity);
-    multiplier(v.registration);
-    book(band, 1, v.points);
-    sumapuntos();
-    multiplier(v.districts);
-    multiplier(v.spanishDistricts);
-    for (int c = 1; c <= 7; ++c) {
-        if (m_cells[c][1] == u"0")
-            m_cells[c] = {};
-    }
-}
-
-void ScoreSheet::zeroForRescoring()
-{
-    for (int c = 1; c <= 8; ++c) {
-        if (!m_cells[c][0].isEmpty()) {
-            m_cells[c][1] = QStringLiteral("0");
-            m_cells[c][2] = QStringLiteral("0");
-        }
-    }
-}
-
-QString ScoreSheet::label() const
-{
-    qint64 score = 0;
-    if (__builtin_mul_overflow(wholeNumber(m_cells[8][1]), wholeNumber(m_cells[8][2]), &score))
-        score = 0;
-    return QStringLiteral("PUNTOS: ") + QString::number(score);
 }
 
 BlockValues blocksByScan(const QList<Qso> &rows, int inicio, const QString &indi, const QString &banda,
@@ -240,15 +123,30 @@ BlockValues blocksByScan(const QList<Qso> &rows, int inicio, const QString &indi
     return blocks(indi, banda, fecha, matricula, entity, params, later);
 }
 
+BlockValues blocksOf(const Qso &q, const QString &entity, const Params &params, const LaterKey &later)
+{
+    return blocks(q.call, q.band, q.date, damematri(q.report), entity, params,
+                  [&later](int kind, const QString &key) { return later(KeyKind(kind), key); });
+}
+
+std::optional<BlockValues> markerBlocks(const Qso &marker, const EntityLookup &lookup, const Params &params)
+{
+    const std::optional<QString> entity = lookup(marker.call);
+    if (!entity)
+        return std::nullopt;
+    return blocksOf(marker, *entity, params, [](KeyKind, const QString &) { return true; });
+}
+
 std::vector<std::optional<BlockValues>> scoreRows(const QList<Qso> &rows, const EntityLookup &lookup,
                                                   const Params &params, const CountedKey &counted)
 {
-    const qsizetype qsos = rows.isEmpty() ? 0 : rows.size() - 1; // the last row is the marker row
-    std::vector<std::optional<BlockValues>> values(static_cast<size_t>(qsos));
+    std::vector<std::optional<BlockValues>> values(static_cast<size_t>(rows.size()));
+    if (rows.isEmpty())
+        return values;
+    values.back() = markerBlocks(rows.last(), lookup, params);
     RowKeys later;
-    if (!rows.isEmpty())
-        later.add(rows.last());
-    for (qsizetype i = qsos - 1; i >= 0; --i) {
+    later.add(rows.last());
+    for (qsizetype i = rows.size() - 2; i >= 0; --i) {
         const Qso &q = rows[i];
         if (const std::optional<QString> entity = lookup(q.call)) {
             const auto hasLater = [&](int kind, const QString &wanted) {
@@ -264,30 +162,23 @@ std::vector<std::optional<BlockValues>> scoreRows(const QList<Qso> &rows, const 
     return values;
 }
 
-BlockValues blocksOf(const Qso &q, const QString &entity, const Params &params, const LaterKey &later)
-{
-    return blocks(q.call, q.band, q.date, damematri(q.report), entity, params,
-                  [&later](int kind, const QString &key) { return later(KeyKind(kind), key); });
-}
-
 ScoreSheet rescore(const ScoreSheet &start, const QList<Qso> &rows, const EntityLookup &lookup,
                    const Params &params)
 {
-    const std::vector<std::optional<BlockValues>> values = scoreRows(rows, lookup, params);
-    ScoreSheet sheet = start;
-    sheet.zeroForRescoring();
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i])
-            sheet.apply(rows[qsizetype(i)].band, *values[i]);
-    }
     // The marker row books only zeros, but still frees the columns left with
     // 0 points: a log whose last QSO went keeps no stale band.
-    if (!rows.isEmpty()) {
-        const Qso &marker = rows.last();
-        if (const std::optional<QString> entity = lookup(marker.call))
-            sheet.apply(marker.band, blocksOf(marker, *entity, params, [](KeyKind, const QString &) { return true; }));
+    const std::vector<std::optional<BlockValues>> values = scoreRows(rows, lookup, params);
+    Bands bands;
+    Tally tally(start, bands);
+    tally.zeroForRescoring();
+    size_t last = values.size();
+    while (last > 0 && !values[last - 1])
+        --last;
+    for (size_t i = 0; i < last; ++i) {
+        if (values[i])
+            tally.apply(bands.id(rows[qsizetype(i)].band), *values[i], i + 1 == last);
     }
-    return sheet;
+    return tally.sheet(bands);
 }
 
 } // namespace scoring

@@ -24,9 +24,9 @@ int digitosMHz(const QString &banda);
 // gives "7.074", "14.074" on 20M stays).
 QString FormatRigFrequency(const QString &banda, const QString &frecuencia);
 
-// What the log stores and sends as the frequency of a received record (whose
-// FREQ is already without commas and at most 9 characters): the text when it
-// reads as a number, normalised to MHz; empty otherwise.
+// A frequency text that may be whole kHz (presets, memories, the cluster)
+// normalised to MHz for the band: the text when it reads as a number, the
+// point placed for the band; empty otherwise.
 QString frecuenciaRecibida(const QString &banda, const QString &frecuencia);
 // The same for the frequency box: commas removed and at most 8 characters.
 QString frecuenciaDeColumna(const QString &banda, const QString &frecuencia);

@@ -1,6 +1,6 @@
 #include "core/qso/comment_cell.h"
 
-#include "exchange/fields/adif_field_reader.h"
+#include "exchange/fields/upper_case.h"
 
 #include <QRegularExpression>
 
@@ -22,5 +22,5 @@ QString celdaAComentario(const QString &celda)
 
 QString comentarioCompartido(const QString &celda)
 {
-    return asciiUpper(celda).replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
+    return mayusculas(celda).replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
 }

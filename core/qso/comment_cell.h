@@ -7,5 +7,5 @@ QString comentarioACelda(const QString &texto);
 // Back to lines, as the comment memo shows them.
 QString celdaAComentario(const QString &celda);
 // A comment cell as LAN peers keep it: upper-cased as their interpreter reads
-// every message (ASCII letters), the line-break markers still "\n".
+// every message, the line-break markers still "\n".
 QString comentarioCompartido(const QString &celda);

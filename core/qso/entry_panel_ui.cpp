@@ -7,7 +7,6 @@
 #include "platform/fixed_label.h"
 #include "platform/guard.h"
 #include "platform/label_slot.h"
-#include "platform/paths.h"
 #include "platform/status_bar.h"
 
 #include <QAction>
@@ -225,9 +224,10 @@ void TForm1::connectEntryPanel()
         onEvent(e, &QLineEdit::textChanged, this, [e] { e->setPalette(QPalette()); });
     onFocus(Edit4, QEvent::FocusOut, [this] { CambioBanda(); });
     // While the rig is connected its panel writes LastFreq, at most once a second.
+    // Records from other programs change the box with every QSO: the file follows at most once a second too.
     onEvent(Edit4, &QLineEdit::textChanged, this, [this] {
         if (!consulta(qsoOutlets().rigConectado))
-            grabakey(programPath("config.ini"), "LastFreq", Edit4->text());
+            grabakeyDiferida("LastFreq", Edit4->text());
     });
     // Only the operator's choice counts as a change; programs set the selectors silently.
     onEvent(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });

@@ -86,6 +86,6 @@ QStringList filaNueva(const QsoEntrada &e, int serial, const QString &intercambi
     }
     c[24] = e.locator;
     c[27] = e.comentario;
-    c[29] = e.frecuenciaRegistro ? frecuenciaRecibida(e.banda, e.frecuencia) : frecuenciaDeColumna(e.banda, e.frecuencia);
+    c[29] = e.frecuenciaRegistro ? e.frecuencia : frecuenciaDeColumna(e.banda, e.frecuencia);
     return c;
 }

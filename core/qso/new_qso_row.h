@@ -18,8 +18,8 @@ struct QsoEntrada
     QString banda;
     QString modo;
     QString operador;
-    QString frecuencia; // as typed or received
-    bool frecuenciaRegistro = false; // received: up to 9 characters, never the box's
+    QString frecuencia; // as typed, or received as the log keeps it (frecuenciaDeRegistro)
+    bool frecuenciaRegistro = false; // received: never the box's
     QString enviado;    // sent report box
     QString recibido;   // received report box
     QString enviadoRegistro;  // sent report of a received record (taken as it is)

@@ -6,6 +6,7 @@
 #include "core/geo/decimal_text.h"
 #include "core/qso/qso_messages.h"
 #include "core/qso/qso_outlets.h"
+#include "core/qso/record_band_mode.h"
 #include "core/grid/log_book.h"
 #include "core/grid/row_identity.h"
 #include "core/qso/utc_clock.h"
@@ -87,7 +88,8 @@ bool TForm1::tomaEntrada(QsoEntrada &e)
     e.modo = primeroNoVacio(modo, ComboBox2->currentText());
     e.banda = primeroNoVacio(banda, ComboBox1->currentText());
     e.operador = primeroNoVacio(operador, ComboBox3->currentText());
-    e.frecuencia = e.frecuenciaRegistro ? frecuencia : Edit4->text();
+    // Scaled only by a band the record carries, never by the selector's.
+    e.frecuencia = e.frecuenciaRegistro ? frecuenciaDeRegistro(frecuencia, banda) : Edit4->text();
     e.conIntercambio = Edit5->isEnabledTo(Panel3);
     const QString fechaQso = primeroNoVacio(fecha, MaskEdit2->text());
     const QString horaQso = primeroNoVacio(hora, MaskEdit1->text());

@@ -1,7 +1,7 @@
 #include "core/qso/qso_messages.h"
 
 #include "core/qso/comment_cell.h"
-#include "exchange/fields/adif_field_reader.h"
+#include "exchange/fields/upper_case.h"
 #include "exchange/fields/command_fields.h"
 
 namespace {
@@ -58,9 +58,9 @@ void celdasCompartidas(QStringList &fila, bool edicion)
 {
     // Call, time, date, band, mode, reports, operator, locator, frequency; an edit adds e-mail and awards.
     for (int c : {1, 2, 3, 4, 5, 6, 7, 12, 24, 29})
-        fila[c] = asciiUpper(fila[c]);
+        fila[c] = mayusculas(fila[c]);
     if (edicion)
         for (int c : {25, 28})
-            fila[c] = asciiUpper(fila[c]);
+            fila[c] = mayusculas(fila[c]);
     fila[27] = comentarioCompartido(fila[27]);
 }

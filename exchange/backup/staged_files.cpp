@@ -21,7 +21,7 @@ constexpr QLatin1StringView kJournalSuffix(".sustitucion");
 
 struct Step
 {
-    QString target;
+    QString target; // the file replaced: a link's file, never the link
     QString temporary;
     QString kept; // where the old target is moved during the commit; empty when there was none
 };
@@ -110,9 +110,9 @@ bool undo(const QList<Step> &steps)
 
 void removeLeftovers(const QDir &dir)
 {
-    const QStringList names =
-        dir.entryList({"*" + kStagedSuffix, "*" + kKeptSuffix, ".descarga-*"}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names)
+    removeFilesBeside(dir.path(), kStagedSuffix);
+    removeFilesBeside(dir.path(), kKeptSuffix);
+    for (const QString &name : dir.entryList({".descarga-*"}, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(dir.filePath(name));
 }
 
@@ -126,14 +126,16 @@ StagedFiles::~StagedFiles()
 
 bool StagedFiles::stage(const QString &target, const QByteArray &bytes, QString *error)
 {
+    // A link (logs kept in a synced folder) stays: the file it names is replaced.
+    const QString file = writeTargetOf(target);
     QString why;
-    const QString temporary = writeFileBeside(target, bytes, kStagedSuffix, &why);
+    const QString temporary = writeFileBeside(file, bytes, kStagedSuffix, &why);
     if (temporary.isEmpty()) {
         if (error)
             *error = QFileInfo(target).fileName() + ": " + why;
         return false;
     }
-    m_files.append({target, temporary});
+    m_files.append({target, file, temporary});
     return true;
 }
 
@@ -144,11 +146,12 @@ bool StagedFiles::commit(QString *error)
     QList<Step> steps;
     for (const File &f : m_files) {
         QString kept;
-        if (QFileInfo::exists(f.target))
+        if (QFileInfo::exists(f.file))
             kept = f.temporary.chopped(kStagedSuffix.size()) + kKeptSuffix;
-        steps.append({f.target, f.temporary, kept});
+        steps.append({f.file, f.temporary, kept});
     }
-    const QString journal = journalFor(steps.first().target);
+    // Beside the first target as given, where the next start looks for it.
+    const QString journal = journalFor(m_files.first().target);
     if (!writeJournal(journal, Direction::Forward, steps, error))
         return false;
     m_files.clear(); // from here on the journal's steps account for every file
@@ -205,4 +208,6 @@ void StagedFiles::finishInterrupted(const QString &folder)
     // Staged files no journal names are those of a commit that never started.
     if (allDone)
         removeLeftovers(dir);
+    // No save runs yet: a temporary file there is one a kill cut short (also a journal's).
+    removeKilledSaves(folder);
 }

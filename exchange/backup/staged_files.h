@@ -10,7 +10,8 @@
 // one cannot be. Before the first target is touched, a hidden journal beside
 // it lists the files, so that a program killed half way is brought to the new
 // set by finishInterrupted at the next start. A staged file keeps the
-// permissions of the file it replaces (the folder's default for a new one).
+// permissions of the file it replaces (the folder's default for a new one). A
+// target that is a symbolic link stays one: the file it names is replaced.
 // Temporary files left over are removed when the object ends.
 class StagedFiles
 {
@@ -29,13 +30,16 @@ public:
 
     // Finishes (or, where it was being undone, rolls back) every commit in
     // folder that a killed program left half done, and removes the staged
-    // files no commit took. Runs at start, before any file there is opened.
+    // files no commit took and the temporary files of killed saves (also
+    // beside the files that folder's links name). Runs at start, before any
+    // file there is opened.
     static void finishInterrupted(const QString &folder);
 
 private:
     struct File
     {
-        QString target;
+        QString target; // as given
+        QString file;   // what is replaced: the file a link names
         QString temporary;
     };
     QList<File> m_files;

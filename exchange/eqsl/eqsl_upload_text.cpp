@@ -1,5 +1,6 @@
 #include "exchange/eqsl/eqsl_upload_text.h"
 
+#include "exchange/fields/adif_modes.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/text_decode.h"
@@ -40,7 +41,10 @@ QString uploadRecord(const QString &user, const QString &password, const QString
     text += field("PROGRAMID", "KJZ Desktop");
     text += field("BAND", cell(4));
     text += field("CALL", cell(1));
-    text += field("MODE", cell(5));
+    if (const QString adif = adifModeOfSubmode(cell(5)); !adif.isEmpty())
+        text += field("MODE", adif) + field("SUBMODE", cell(5));
+    else
+        text += field("MODE", cell(5));
     text += field("QSO_DATE", QString(cell(3)).remove(u'/'));
     text += field("TIME_ON", QString(cell(2)).remove(u':'));
     text += field("RST_SENT", cell(6));

@@ -13,7 +13,8 @@ QString serviceRoot();
 // The message a card carries when the upload gives none.
 QString defaultUploadComment();
 
-// "upload <adIF_ver:5>2.1.9", the fields of the log row (columns 1-6), then " <EOR>".
+// "upload <adIF_ver:5>2.1.9", the fields of the log row (columns 1-6), then
+// " <EOR>"; a mode that ADIF lists as a submode goes as its ADIF mode and SUBMODE.
 QString uploadRecord(const QString &user, const QString &password, const QStringList &row, const QString &comment);
 // The request: root + "/qslcard/importADIF.cfm?ADIFdata=" + the record,
 // percent-encoded as its Windows-1252 bytes.

@@ -3,6 +3,7 @@
 #include "core/geo/decimal_text.h"
 #include "core/qso/band_plan.h"
 #include "core/qso/comment_cell.h"
+#include "exchange/fields/adif_modes.h"
 #include "platform/grid_model.h"
 #include "platform/text_decode.h"
 
@@ -103,7 +104,12 @@ QString generaAdif(const GridModel &log, RangoExportacion rango, const CabeceraA
         campo(out, u"QSO_DATE", col(3, r).toString().remove(u'/'));
         campo(out, u"TIME_ON", col(2, r));
         campo(out, u"BAND", col(4, r));
-        campo(out, u"MODE", col(5, r));
+        if (const QString adif = adifModeOfSubmode(col(5, r)); !adif.isEmpty()) {
+            campo(out, u"MODE", adif);
+            campo(out, u"SUBMODE", col(5, r));
+        } else {
+            campo(out, u"MODE", col(5, r));
+        }
         campo(out, u"RST_SENT", col(6, r));
         campo(out, u"RST_RCVD", col(7, r));
         campo(out, u"STATION_CALLSIGN", cabecera.indicativoEstacion);

@@ -23,6 +23,7 @@ QString frecuenciaAdif(const QString &banda, const QString &frecuencia);
 
 // The four header lines and one line of fields and "<EOR>" per row, lines
 // separated by "\n"; ADDRESS only when the address columns hold something, a
-// comment's line breaks as CR LF. Values lose every ":" and hold only what
+// comment's line breaks as CR LF, a mode that ADIF lists as a submode as its
+// ADIF mode followed by SUBMODE. Values lose every ":" and hold only what
 // Windows-1252 can ("?" for the rest), so each length counts the bytes saved.
 QString generaAdif(const GridModel &log, RangoExportacion rango, const CabeceraAdif &cabecera);

@@ -95,8 +95,13 @@ qsizetype valueEnd(QStringView text, qsizetype start, qsizetype declared, AdifEn
         break;
     }
     // Our own writer follows each value with one blank: a declared count that
-    // still leaves a blank after it took only the value's own trailing blanks.
+    // still leaves a blank after it took only the value's own trailing blanks;
+    // and one that leaves that blank before a tag, a line end or the end of the
+    // text is the writer's own, also when the value holds a tag.
     const bool blankFollows = end < text.size() && text[end] == u' ';
+    const bool writersBlank = blankFollows
+                              && (end + 1 == text.size() || text[end + 1] == u'<' || text[end + 1] == u'\r'
+                                  || text[end + 1] == u'\n');
     for (qsizetype other : others) {
         if (other < 0 || other == end || !endsValue(text, other))
             continue;
@@ -104,7 +109,7 @@ qsizetype valueEnd(QStringView text, qsizetype start, qsizetype declared, AdifEn
             return other;
         if (other < end) {
             const QStringView extra = text.sliced(other, end - other);
-            if (onlyBlanksOrTag(extra) && (extra.contains(u'<') || !blankFollows))
+            if (onlyBlanksOrTag(extra) && (extra.contains(u'<') ? !writersBlank : !blankFollows))
                 return other;
         }
     }
@@ -119,6 +124,67 @@ bool allDigits(QStringView s)
         if (c < u'0' || c > u'9')
             return false;
     return true;
+}
+
+// A field length: digits, leading zeros allowed; -1 when it is none.
+qsizetype readLength(QStringView length)
+{
+    while (length.size() > 1 && length[0] == u'0')
+        length = length.sliced(1);
+    if (!allDigits(length) || length.size() > kMaxLengthDigits)
+        return -1;
+    qsizetype n = 0;
+    for (QChar c : length)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
+bool nameCharacter(QChar c)
+{
+    const char16_t u = upperAscii(c.unicode());
+    return (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+// Where the name of a tag "<NAME:" or "<NAME>" whose "<" is at `lt` ends (its
+// ":" or ">"); -1 when the "<" begins no tag and is text.
+qsizetype tagNameEnd(QStringView text, qsizetype lt)
+{
+    qsizetype i = lt + 1;
+    while (i < text.size() && nameCharacter(text[i]))
+        ++i;
+    if (i == lt + 1 || i >= text.size() || (text[i] != u':' && text[i] != u'>'))
+        return -1;
+    return i;
+}
+
+// A value may hold tags as text, but one whose length stops it inside a tag,
+// or inside the value of a tag it holds, was given a wrong length: the tag
+// belongs to the text after it.
+bool endsInsideTag(QStringView text, qsizetype start, qsizetype end)
+{
+    if (end >= text.size())
+        return false;
+    const qsizetype last = text.sliced(start, end - start).lastIndexOf(u'<');
+    if (last < 0)
+        return false;
+    const qsizetype lt = start + last;
+    const qsizetype nameEnd = tagNameEnd(text, lt);
+    if (nameEnd < 0)
+        return false;
+    if (nameEnd >= end)
+        return true;
+    const qsizetype gt = text.indexOf(u'>', nameEnd);
+    if (gt < 0)
+        return false;
+    if (gt >= end)
+        return true;
+    if (text[nameEnd] == u'>')
+        return false;
+    QStringView length = text.sliced(nameEnd + 1, gt - nameEnd - 1);
+    if (const qsizetype typeSep = length.indexOf(u':'); typeSep >= 0)
+        length = length.left(typeSep);
+    const qsizetype n = readLength(length);
+    return n >= 0 && gt + 1 + n > end;
 }
 
 // Where a tag and its value lie in the text; positions only, so that a
@@ -172,18 +238,18 @@ Span spanAt(QStringView text, qsizetype pos, AdifEncoding encoding)
         s.typeAt = gt - 1;
         length = length.left(typeSep);
     }
-    while (length.size() > 1 && length[0] == u'0')
-        length = length.sliced(1);
-    if (!allDigits(length) || length.size() > kMaxLengthDigits) {
+    s.length = readLength(length);
+    if (s.length < 0) {
+        s.fault = Span::BadLength;
+        return s;
+    }
+    s.start = gt + 1;
+    s.end = valueEnd(text, s.start, s.length, encoding);
+    if (endsInsideTag(text, s.start, s.end)) {
         s.fault = Span::BadLength;
         return s;
     }
     s.status = AdifField::Ok;
-    s.length = 0;
-    for (QChar c : length)
-        s.length = s.length * 10 + (c.unicode() - u'0');
-    s.start = gt + 1;
-    s.end = valueEnd(text, s.start, s.length, encoding);
     return s;
 }
 
@@ -199,10 +265,25 @@ bool sameName(QStringView a, const Name &b)
     return true;
 }
 
-bool nameCharacter(QChar c)
+// Reads the tags from `from` on, field after field: a value is passed over by
+// its length, so a "<" inside it is text, and so is a "<" that begins no tag;
+// after a tag that cannot be read the next "<" is tried. visit(name, span)
+// returns false to stop at that tag; returns where it stopped, -1 at the end.
+template<class Visit>
+qsizetype walkTags(QStringView text, qsizetype from, AdifEncoding encoding, Visit visit)
 {
-    const char16_t u = upperAscii(c.unicode());
-    return (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    for (qsizetype p = text.indexOf(u'<', from); p >= 0;) {
+        const qsizetype nameEnd = tagNameEnd(text, p);
+        if (nameEnd < 0) {
+            p = text.indexOf(u'<', p + 1);
+            continue;
+        }
+        const Span s = spanAt(text, p, encoding);
+        if (!visit(text.sliced(p + 1, nameEnd - p - 1), s))
+            return p;
+        p = text.indexOf(u'<', s.status == AdifField::Ok ? s.end : p + 1);
+    }
+    return -1;
 }
 
 } // namespace
@@ -257,40 +338,48 @@ AdifField nextAdifField(QStringView text, qsizetype from, AdifEncoding encoding)
 
 AdifField findAdifField(QStringView text, QLatin1StringView name, AdifEncoding encoding)
 {
-    const qsizetype size = name.size();
-    for (qsizetype p = text.indexOf(u'<'); p >= 0 && p + size + 1 < text.size(); p = text.indexOf(u'<', p + 1)) {
-        if (text[p + size + 1] == u':' && sameName(text.sliced(p + 1, size), name))
-            return readAdifFieldAt(text, p, encoding);
-    }
-    return AdifField{};
+    const qsizetype at = walkTags(text, 0, encoding, [&name](QStringView tag, const Span &s) {
+        return s.marker || !sameName(tag, name);
+    });
+    return at < 0 ? AdifField{} : readAdifFieldAt(text, at, encoding);
+}
+
+qsizetype findAdifMarker(QStringView text, qsizetype from, QLatin1StringView name, AdifEncoding encoding)
+{
+    return walkTags(text, from, encoding, [&name](QStringView tag, const Span &s) {
+        return !(s.marker && sameName(tag, name));
+    });
 }
 
 AdifRecord::AdifRecord(QStringView text, AdifEncoding encoding)
-    : m_text(text), m_encoding(encoding)
+    : AdifRecord(text, 0, encoding, false)
 {
-    for (qsizetype p = text.indexOf(u'<'); p >= 0; p = text.indexOf(u'<', p + 1)) {
-        qsizetype i = p + 1;
-        while (i < text.size() && nameCharacter(text[i]))
-            ++i;
-        if (i == p + 1 || i >= text.size() || text[i] != u':')
-            continue;
-        // Every tag in order: field() takes the first of a name, so a record of many tags indexes in one pass.
-        m_tags.append({text.sliced(p + 1, i - p - 1), p});
-    }
+}
+
+AdifRecord AdifRecord::at(QStringView text, qsizetype from, AdifEncoding encoding)
+{
+    return AdifRecord(text, from, encoding, true);
+}
+
+AdifRecord::AdifRecord(QStringView text, qsizetype from, AdifEncoding encoding, bool toEor)
+{
+    m_end = walkTags(text, from, encoding, [this, toEor, text](QStringView tag, const Span &s) {
+        if (s.marker)
+            return !(toEor && sameName(tag, QLatin1StringView("EOR")));
+        Value v;
+        v.status = s.status;
+        if (s.status == AdifField::Ok)
+            v.value = text.sliced(s.start, s.end - s.start);
+        m_tags.append({tag, v});
+        return true;
+    });
 }
 
 AdifRecord::Value AdifRecord::field(QLatin1StringView name) const
 {
-    for (const Tag &t : m_tags) {
-        if (!sameName(t.name, name))
-            continue;
-        const Span s = spanAt(m_text, t.begin, m_encoding);
-        Value v;
-        v.status = s.status;
-        if (s.status == AdifField::Ok)
-            v.value = m_text.sliced(s.start, s.end - s.start);
-        return v;
-    }
+    for (const Tag &t : m_tags)
+        if (sameName(t.name, name))
+            return t.value;
     return {};
 }
 

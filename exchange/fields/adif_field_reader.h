@@ -13,6 +13,11 @@
 // the end of the text follows and the other count does, the other count is
 // taken; so it is when the declared count only adds the blanks before the next
 // tag, or the tag.
+//
+// A value is text whatever it holds ("<", ">", ":", whole tags), so fields are
+// found by reading them one after another. A length that stops a value inside
+// a tag, or inside the value of a tag the value holds, is wrong: the field is
+// Bad.
 
 // How the text's characters were stored, which decides what the other count is.
 enum class AdifEncoding {
@@ -44,17 +49,23 @@ AdifField readAdifFieldAt(QStringView text, qsizetype pos, AdifEncoding encoding
 // The next tag at or after `from`; Missing when no "<" follows.
 AdifField nextAdifField(QStringView text, qsizetype from, AdifEncoding encoding = AdifEncoding::Unknown);
 
-// The first field "<NAME:" anywhere in the text (ASCII letter case ignored);
-// Missing when the text does not hold it.
+// The first field of the name read field after field from the start (ASCII
+// letter case ignored); Missing when the text does not hold it.
 AdifField findAdifField(QStringView text, QLatin1StringView name, AdifEncoding encoding = AdifEncoding::Unknown);
 
-// The fields of one record found as findAdifField finds them, with the tags
-// indexed in one pass and the values left in the record's text: for records
-// read field after field.
+// Where the first marker "<NAME>" read field after field from `from` begins;
+// -1 when none follows.
+qsizetype findAdifMarker(QStringView text, qsizetype from, QLatin1StringView name, AdifEncoding encoding);
+
+// The fields of one record as findAdifField finds them, read in one pass with
+// the values left in the record's text: for records read field after field.
 class AdifRecord
 {
 public:
+    // Every field of the text.
     AdifRecord(QStringView text, AdifEncoding encoding);
+    // The fields from `from` up to the record's "<EOR>".
+    static AdifRecord at(QStringView text, qsizetype from, AdifEncoding encoding);
 
     struct Value
     {
@@ -62,16 +73,19 @@ public:
         QStringView value;
     };
     Value field(QLatin1StringView name) const;
+    // Where the record's "<EOR>" begins; -1 when the text ends first.
+    qsizetype end() const { return m_end; }
 
 private:
+    AdifRecord(QStringView text, qsizetype from, AdifEncoding encoding, bool toEor);
+
     struct Tag
     {
         QStringView name;
-        qsizetype begin; // its "<"
+        Value value;
     };
-    QStringView m_text;
-    AdifEncoding m_encoding;
     QVarLengthArray<Tag, 32> m_tags;
+    qsizetype m_end = -1;
 };
 
 // Upper case for ASCII letters only, so that lengths never change.

@@ -19,8 +19,12 @@ using FilaLeida = std::function<void(const QStringList &celdas)>;
 using AvanceLectura = std::function<void(int leidos, int total)>;
 
 // Reads the QSO records of an ADIF text: from "<EOH>", or from the start when
-// the text begins with "<" (no header). Each accepted record goes to `fila`;
-// the first field in error refuses a record, and its message is listed.
-// SUBMODE replaces MODE when it is one of `modos`.
+// the text begins with "<" (no header), field after field, so that "<", ">",
+// ":" and even "<EOR>" inside a value are text. Each accepted record goes to
+// `fila`; the first field in error (a length that cannot be read or that stops
+// its value inside a tag, a required field absent, an empty CALL) refuses a
+// record, and its message is listed.
+// The mode is SUBMODE, else MODE (modoDeRegistro with `modos`); a record
+// without BAND takes the band of its FREQ.
 ResultadoLectura leeAdif(const TextoImportado &t, const QStringList &modos, const FilaLeida &fila,
                          const AvanceLectura &avance = {});

@@ -2,6 +2,7 @@
 
 #include "core/geo/decimal_text.h"
 #include "core/qso/band_plan.h"
+#include "exchange/fields/upper_case.h"
 #include "platform/text_decode.h"
 
 #include <QDate>

@@ -29,20 +29,6 @@ TextoImportado decodificaImportacion(const QByteArray &bytes)
     return t;
 }
 
-QString mayusculas(QStringView texto)
-{
-    QString out(texto.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            *d++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
-        else
-            *d++ = c.toUpper();
-    }
-    return out;
-}
-
 bool leeFicheroImportacion(const QString &ruta, QByteArray &bytes, QString &error)
 {
     QFile f(ruta);

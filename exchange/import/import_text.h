@@ -14,8 +14,5 @@ struct TextoImportado
 // other than ASCII are UTF-8 (most files written today), anything else Windows-1252.
 TextoImportado decodificaImportacion(const QByteArray &bytes);
 
-// Upper case letter by letter, so that no text changes its length ("ß" stays).
-QString mayusculas(QStringView texto);
-
 // The whole file; false with the reason when it cannot be read.
 bool leeFicheroImportacion(const QString &ruta, QByteArray &bytes, QString &error);

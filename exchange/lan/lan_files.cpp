@@ -1,15 +1,24 @@
 #include "exchange/lan/lan_files.h"
 
+#include "platform/text_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-bool offered(const QFileInfo &f)
+bool logBookName(const QFileInfo &f)
 {
     const QString suffix = f.suffix().toLower();
-    return f.isFile() && !f.isSymLink() && !f.isHidden() && !f.fileName().startsWith(u'.')
-           && (suffix == u"grd" || suffix == u"zqe");
+    return !f.fileName().startsWith(u'.') && (suffix == u"grd" || suffix == u"zqe");
+}
+
+bool offered(const QFileInfo &f)
+{
+    if (!f.isFile() || f.isHidden() || !logBookName(f))
+        return false;
+    // A link is a log book kept elsewhere (a synced folder) only when it names a log-book file.
+    return !f.isSymLink() || logBookName(QFileInfo(writeTargetOf(f.filePath())));
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include <QString>
 
 // What the master's file server offers: the log books' .grd and .zqe files
-// of logsDir (regular, not hidden, no links) and diplomas.kjz of programDir.
+// of logsDir (not hidden; a link only when the file it names is one too) and
+// diplomas.kjz of programDir.
 QList<FtpServer::Entry> lanListing(const QString &logsDir);
 // A requested name reduced to its last component ("/" and "\" both separate);
 // the local file it names, or the empty text when it is not offered.

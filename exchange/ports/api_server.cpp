@@ -43,8 +43,8 @@ void ApiServer::close()
     for (QTcpServer *s : m_servers)
         delete s;
     m_servers.clear();
-    const auto sockets = m_framers.keys();
-    m_framers.clear();
+    const auto sockets = m_connections.keys();
+    m_connections.clear();
     for (QTcpSocket *s : sockets) {
         s->disconnect(this);
         s->abort();
@@ -60,16 +60,15 @@ void ApiServer::accept(QTcpServer *server)
             s->deleteLater();
             continue;
         }
-        if (m_framers.size() >= kMaxConnections) {
-            s->abort();
-            s->deleteLater();
-            m_onProblem(QString::fromUtf8("API: conexión rechazada, ya hay %1 conexiones abiertas").arg(kMaxConnections));
-            continue;
+        if (m_connections.size() >= kMaxConnections) {
+            drop(idlest());
+            m_onProblem(QString::fromUtf8("API: cerrada la conexión que llevaba más tiempo inactiva, ya había %1 abiertas")
+                            .arg(kMaxConnections));
         }
-        m_framers.insert(s, CommandFramer());
+        m_connections.insert(s, Connection{CommandFramer(), ++m_ticks});
         connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            m_framers.remove(s);
+            m_connections.remove(s);
             s->deleteLater();
         });
     }
@@ -77,15 +76,16 @@ void ApiServer::accept(QTcpServer *server)
 
 void ApiServer::read(QTcpSocket *socket)
 {
-    auto it = m_framers.find(socket);
-    if (it == m_framers.end())
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
         return;
-    it->append(decodeCp1252(socket->readAll()));
+    it->heard = ++m_ticks;
+    it->framer.append(decodeCp1252(socket->readAll()));
     QStringList messages;
-    while (const auto m = it->next())
+    while (const auto m = it->framer.next())
         messages << *m;
     QString problem;
-    if (it->pending() > kMaxPending)
+    if (it->framer.pending() > kMaxPending)
         problem = QString::fromUtf8("API: conexión cerrada, mensaje de más de 1 MiB sin terminar");
     else if (pendingTotal() > kMaxPendingTotal)
         problem = QString::fromUtf8("API: conexión cerrada, más de 16 MiB de mensajes sin terminar");
@@ -99,7 +99,7 @@ void ApiServer::read(QTcpSocket *socket)
 
 void ApiServer::drop(QTcpSocket *socket)
 {
-    m_framers.remove(socket);
+    m_connections.remove(socket);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
@@ -108,7 +108,19 @@ void ApiServer::drop(QTcpSocket *socket)
 qsizetype ApiServer::pendingTotal() const
 {
     qsizetype total = 0;
-    for (const CommandFramer &f : m_framers)
-        total += f.pending();
+    for (const Connection &c : m_connections)
+        total += c.framer.pending();
     return total;
+}
+
+QTcpSocket *ApiServer::idlest() const
+{
+    QTcpSocket *found = nullptr;
+    quint64 heard = 0;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
+        if (!found || it->heard < heard) {
+            found = it.key();
+            heard = it->heard;
+        }
+    return found;
 }

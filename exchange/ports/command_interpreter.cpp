@@ -12,8 +12,9 @@
 #include "core/qso/qso_edit_window.h"
 #include "core/qso/qso_messages.h"
 #include "core/qso/qso_outlets.h"
+#include "core/qso/record_band_mode.h"
 #include "core/qso/utc_clock.h"
-#include "exchange/fields/adif_field_reader.h"
+#include "exchange/fields/upper_case.h"
 #include "exchange/lan/lan_server.h"
 #include "exchange/ports/command_message.h"
 #include "exchange/ports/selector_items.h"
@@ -47,7 +48,7 @@ QString nombreDiploma(QString nombre)
 bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
 {
     // The text as the hidden memo gives it back: ending with a line break, upper case.
-    const QString texto = asciiUpper(Datos + QStringLiteral("\r\n"));
+    const QString texto = mayusculas(Datos + QStringLiteral("\r\n"));
     vaciaPendientes();
     const CommandMessage m = readCommandMessage(texto);
     if (m.hasEor || !m.error.isEmpty()) {
@@ -65,13 +66,11 @@ bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
 
         if (m.command == u"LOG") {
             Edit1->setText(valor("CALL"));
-            // A band or mode that is none of the selector's items counts as absent.
-            if (elementos(ComboBox1).contains(valor("BAND")))
-                bandasocket = valor("BAND");
+            // What the message carries, listed by the selectors or not; they stay as they are.
             freqsocket = receivedFrequency(valor("FREQ"));
             freqRegistroSocket = true;
-            if (elementos(ComboBox2).contains(valor("MODE")))
-                modosocket = valor("MODE");
+            bandasocket = bandaDeRegistro(valor("BAND"), freqsocket, elementos(ComboBox1));
+            modosocket = modoDeRegistro(valor("SUBMODE"), valor("MODE"), elementos(ComboBox2));
             if (hay("QSO_DATE"))
                 fechasocket = adifDateToLog(valor("QSO_DATE"));
             if (hay("TIME_ON"))

@@ -2,8 +2,11 @@
 
 #include "app/main_window.h"
 #include "platform/guard.h"
+#include "platform/pending_messages.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
+#include <QThread>
 
 #include <deque>
 #include <utility>
@@ -18,46 +21,83 @@ struct Received
 std::deque<Received> g_queue;
 bool g_running = false;
 bool g_scheduled = false;
+// The event-loop level at which the queue, between two texts, lets the loop
+// take the user's keys and clicks: a text waits for that to end, but runs in a
+// window such input opens with a loop of its own.
+int g_turnLevel = -1;
 
-void runQueue()
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+void carryOut(const Received &next)
+{
+    if (!Form1)
+        return;
+    guarded([&next] {
+        switch (next.kind) {
+        case ReceivedTexts::Kind::Command:
+            Form1->ProcesarQSODesdeCadenaTCP_External(next.text);
+            break;
+        case ReceivedTexts::Kind::Record:
+            Form1->ProcesarQSODesdeCadenaUDP(next.text);
+            break;
+        case ReceivedTexts::Kind::FromSlave:
+            Form1->ProcesarQSORecibidoDesdeEsclavoEnMaster(next.text, next.origin);
+            break;
+        case ReceivedTexts::Kind::FromMaster:
+            Form1->ProcesarQSORecibidoDesdeMaster(next.text);
+            break;
+        }
+    })();
+}
+
+void runNext();
+
+// One text per turn of the event loop: between two texts the loop takes the
+// user's keys and clicks and paints, however many texts wait.
+void schedule()
+{
+    if (g_scheduled || g_queue.empty())
+        return;
+    g_scheduled = true;
+    QMetaObject::invokeMethod(qApp, runNext, Qt::QueuedConnection);
+}
+
+void runNext()
 {
     g_scheduled = false;
-    g_running = true;
-    while (!g_queue.empty()) {
-        const Received next = std::move(g_queue.front());
-        g_queue.pop_front();
-        if (!Form1)
-            continue;
-        guarded([&next] {
-            switch (next.kind) {
-            case ReceivedTexts::Kind::Command:
-                Form1->ProcesarQSODesdeCadenaTCP_External(next.text);
-                break;
-            case ReceivedTexts::Kind::Record:
-                Form1->ProcesarQSODesdeCadenaUDP(next.text);
-                break;
-            case ReceivedTexts::Kind::FromSlave:
-                Form1->ProcesarQSORecibidoDesdeEsclavoEnMaster(next.text, next.origin);
-                break;
-            case ReceivedTexts::Kind::FromMaster:
-                Form1->ProcesarQSORecibidoDesdeMaster(next.text);
-                break;
-            }
-        })();
+    if (g_queue.empty())
+        return;
+    // Inside a handler that lets pending messages run (a text's own add among
+    // them), or while the user's input is taken, the queue waits as that input does.
+    if (g_running || processingPendingMessages() || loopLevel() <= g_turnLevel) {
+        if (!g_running)
+            schedule();
+        return;
     }
+    const Received next = std::move(g_queue.front());
+    g_queue.pop_front();
+    g_running = true;
+    carryOut(next);
     g_running = false;
+    {
+        // The handler let pending messages run without the user's input: the
+        // keys and clicks that came meanwhile, and the paints, go before the next text.
+        const QScopedValueRollback<int> turn(g_turnLevel, loopLevel());
+        QCoreApplication::processEvents();
+    }
+    schedule();
 }
 } // namespace
 
 void ReceivedTexts::add(Kind kind, const QString &text, int origin)
 {
     g_queue.push_back(Received{kind, text, origin});
-    if (g_running || g_scheduled)
-        return;
     // Carried out after the socket's read handler has returned: a socket does
     // not report text that arrives while its read handler still runs.
-    g_scheduled = true;
-    QMetaObject::invokeMethod(qApp, runQueue, Qt::QueuedConnection);
+    schedule();
 }
 
 void ReceivedTexts::runWaiting()
@@ -66,7 +106,13 @@ void ReceivedTexts::runWaiting()
         return;
     // A datagram reaches this thread through a queued call: once posted, it has been received too.
     QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
-    runQueue();
+    g_running = true;
+    while (!g_queue.empty()) {
+        const Received next = std::move(g_queue.front());
+        g_queue.pop_front();
+        carryOut(next);
+    }
+    g_running = false;
 }
 
 int ReceivedTexts::waiting()

@@ -2,8 +2,10 @@
 #include <QString>
 
 // Texts received by the program ports, carried out on the user-interface
-// thread one at a time in arrival order. A text that arrives while another is
-// carried out (an add lets pending events run) waits for it.
+// thread one at a time in arrival order, one per turn of the event loop: the
+// user's keys and clicks and the paints come between two texts, however many
+// wait. A text that arrives while another is carried out (an add lets pending
+// events run) waits for it.
 namespace ReceivedTexts {
 
 enum class Kind { Command, Record, FromSlave, FromMaster };

@@ -1,5 +1,6 @@
 #include "exchange/ports/udp_record.h"
 
+#include "core/qso/record_band_mode.h"
 #include "exchange/fields/adif_field_reader.h"
 #include "exchange/fields/adif_values.h"
 #include "exchange/fields/one_line_value.h"
@@ -17,10 +18,9 @@ std::optional<QString> field(const QString &text, const char *name, QString &err
     return valorRecibido(f.value, qstrcmp(name, "COMMENT") == 0);
 }
 
-// A band or mode that is none of the selector's items counts as absent.
-std::optional<QString> fromList(std::optional<QString> value, const QStringList &list)
+std::optional<QString> unlessEmpty(const QString &value)
 {
-    if (value && !list.contains(*value))
+    if (value.isEmpty())
         return std::nullopt;
     return value;
 }
@@ -32,13 +32,13 @@ UdpRecord readUdpRecord(const QString &text, const QStringList &bands, const QSt
     UdpRecord r;
     QString &e = r.error;
     r.call = field(text, "CALL", e).value_or(QString());
-    r.band = fromList(field(text, "BAND", e), bands);
+    const QString band = field(text, "BAND", e).value_or(QString());
     r.freq = field(text, "FREQ", e);
     if (r.freq)
         r.freq = receivedFrequency(*r.freq);
-    r.mode = fromList(field(text, "SUBMODE", e), modes);
-    if (!r.mode)
-        r.mode = fromList(field(text, "MODE", e), modes);
+    r.band = unlessEmpty(bandaDeRegistro(band, r.freq.value_or(QString()), bands));
+    const QString submode = field(text, "SUBMODE", e).value_or(QString());
+    r.mode = unlessEmpty(modoDeRegistro(submode, field(text, "MODE", e).value_or(QString()), modes));
     r.date = field(text, "QSO_DATE", e);
     r.time = field(text, "TIME_ON", e);
     r.rstSent = field(text, "RST_SENT", e);

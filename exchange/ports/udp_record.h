@@ -14,7 +14,8 @@ struct UdpRecord
     QString error; // why the record is not logged
 };
 
-// freq is FREQ with commas removed and cut to 9 characters; band is BAND when
-// it is one of `bands`; mode is SUBMODE when it is one of `modes`, else MODE
-// when that is; date is "yyyy/mm/dd" and time "hh:nn".
+// freq is FREQ with commas removed and cut to 9 characters; band and mode are
+// what the record carries (bandaDeRegistro, modoDeRegistro with the selectors'
+// items), whether the selectors list them or not; date is "yyyy/mm/dd" and
+// time "hh:nn".
 UdpRecord readUdpRecord(const QString &text, const QStringList &bands, const QStringList &modes);

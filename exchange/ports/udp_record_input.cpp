@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "exchange/fields/adif_field_reader.h"
+#include "exchange/fields/upper_case.h"
 #include "exchange/ports/selector_items.h"
 #include "exchange/ports/udp_record.h"
 #include "platform/status_bar.h"
@@ -9,7 +9,8 @@
 #include <QLineEdit>
 
 namespace {
-// The selectors hold fixed lists: a value that is no item leaves them as they are.
+// The selectors hold fixed lists: a value that is no item leaves them as they
+// are, and the add takes the record's own value.
 void muestraSiEsElemento(QComboBox *selector, const QString &texto)
 {
     const int i = selector->findText(texto, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -20,7 +21,7 @@ void muestraSiEsElemento(QComboBox *selector, const QString &texto)
 
 void TForm1::ProcesarQSODesdeCadenaUDP(const QString &Datos)
 {
-    const QString texto = asciiUpper(Datos + QStringLiteral("\r\n"));
+    const QString texto = mayusculas(Datos + QStringLiteral("\r\n"));
     vaciaPendientes();
     const UdpRecord r = readUdpRecord(texto, elementos(ComboBox1), elementos(ComboBox2));
     if (!r.error.isEmpty()) {

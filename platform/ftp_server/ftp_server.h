@@ -1,5 +1,7 @@
 #pragma once
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
@@ -10,6 +12,9 @@ class FtpSession;
 
 // A small read-only FTP server: one account, passive transfers only, files
 // and listings given by the owner. Writing commands are refused.
+// When all places are taken, a newcomer takes the place of a connection not
+// logged in (its own address's first, the oldest first), else of the logged-in
+// one idle the longest; one address holds at most half the places before login.
 class FtpServer : public QObject
 {
     Q_OBJECT
@@ -26,8 +31,11 @@ public:
         QString password;
         int maxConnections = 10;
         int idleTimeoutMs = 5 * 60 * 1000;
-        // A failed login is answered after this times the failures so far; the
-        // connection is closed at the last one allowed.
+        // A connection not logged in by then is closed; commands before login do not extend it.
+        int loginTimeoutMs = 30 * 1000;
+        // A failed login is answered after this times the failures so far from
+        // its address, on any connection, and no password from that address is
+        // checked before then. A connection is closed at its last failure allowed.
         int failedLoginDelayMs = 1000;
         int maxFailedLogins = 3;
         // The entries of any listing.
@@ -48,8 +56,26 @@ public:
 private:
     friend class FtpSession;
     void accept();
+    // The session that gives way to a newcomer from peer; none when it need not or none can.
+    FtpSession *givingWay(const QHostAddress &peer) const;
+    // Milliseconds before a password from peer may be checked.
+    qint64 loginHeld(const QHostAddress &peer) const;
+    // Counts a failed login of peer; the milliseconds its answer waits.
+    qint64 loginFailed(const QHostAddress &peer);
+    void loginSucceeded(const QHostAddress &peer);
+    quint64 tick() { return ++m_ticks; }
+
+    // Addresses remembered for their failed logins; past this the one free the soonest is forgotten.
+    static constexpr int kMaxGuessers = 1024;
+    struct Failures
+    {
+        qint64 count = 0;
+        QDeadlineTimer held;
+    };
 
     Setup m_setup;
     QTcpServer *m_server = nullptr;
     QSet<FtpSession *> m_sessions;
+    QHash<QHostAddress, Failures> m_failures;
+    quint64 m_ticks = 0;
 };

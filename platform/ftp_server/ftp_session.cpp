@@ -6,15 +6,18 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <chrono>
+#include <memory>
+#include <utility>
 
-namespace {
-
-QHostAddress plain(const QHostAddress &a)
+QHostAddress plainAddress(const QHostAddress &a)
 {
     bool v4 = false;
     const quint32 ip4 = a.toIPv4Address(&v4);
     return v4 ? QHostAddress(ip4) : a;
 }
+
+namespace {
 
 // "03-06-24  09:30AM                 1234 NAME.grd"
 QByteArray dosLine(const FtpServer::Entry &e)
@@ -27,8 +30,9 @@ QByteArray dosLine(const FtpServer::Entry &e)
 
 } // namespace
 
-FtpSession::FtpSession(FtpServer *server, QTcpSocket *control)
-    : QObject(server), m_server(server), m_control(control), m_idle(new QTimer(this))
+FtpSession::FtpSession(FtpServer *server, QTcpSocket *control, const QHostAddress &peer)
+    : QObject(server), m_server(server), m_control(control), m_peer(peer), m_idle(new QTimer(this)),
+      m_login(new QTimer(this))
 {
     control->setParent(this);
     m_idle->setSingleShot(true);
@@ -37,6 +41,12 @@ FtpSession::FtpSession(FtpServer *server, QTcpSocket *control)
         reply("421 Timeout");
         end();
     });
+    m_login->setSingleShot(true);
+    connect(m_login, &QTimer::timeout, this, [this] {
+        reply("421 Login timeout");
+        end();
+    });
+    waitForLogin();
     connect(control, &QTcpSocket::readyRead, this, [this] { read(); });
     connect(control, &QTcpSocket::disconnected, this, [this] { end(); });
     reply("220 KJZ Desktop");
@@ -45,6 +55,18 @@ FtpSession::FtpSession(FtpServer *server, QTcpSocket *control)
 FtpSession::~FtpSession()
 {
     closeData();
+}
+
+void FtpSession::waitForLogin()
+{
+    m_lastActive = m_server->tick();
+    m_login->start(m_server->m_setup.loginTimeoutMs);
+}
+
+void FtpSession::giveWay()
+{
+    reply("421 Closed for a new connection");
+    end();
 }
 
 void FtpSession::end()
@@ -75,16 +97,20 @@ void FtpSession::read()
         if (eol < 0)
             break;
         QByteArray line = m_buffer.left(eol);
-        m_buffer.remove(0, eol + 1);
         if (line.endsWith('\r'))
             line.chop(1);
-        m_idle->start(m_server->m_setup.idleTimeoutMs);
         const qsizetype blank = line.indexOf(' ');
         const QByteArray verb = (blank < 0 ? line : line.left(blank)).toUpper();
+        if (verb == "PASS" && holdPassword())
+            break;
+        m_buffer.remove(0, eol + 1);
+        m_idle->start(m_server->m_setup.idleTimeoutMs);
         const QString argument = blank < 0 ? QString() : QString::fromUtf8(line.mid(blank + 1));
         command(verb, argument);
         if (!m_server->m_sessions.contains(this))
             return;
+        if (m_loggedIn)
+            m_lastActive = m_server->tick();
     }
     if (m_buffer.size() > kMaxLine) {
         reply("500 Line too long");
@@ -97,20 +123,28 @@ void FtpSession::command(const QByteArray &verb, const QString &argument)
     const FtpServer::Setup &setup = m_server->m_setup;
     if (verb == "USER") {
         m_user = argument;
-        m_loggedIn = false;
+        if (m_loggedIn) {
+            m_loggedIn = false;
+            waitForLogin();
+        }
         reply("331 Password required");
         return;
     }
     if (verb == "PASS") {
         // Only the one account; anonymous names are refused like any other.
+        const bool wasLoggedIn = m_loggedIn;
         m_loggedIn = !m_user.isEmpty() && m_user == setup.user && argument == setup.password;
         if (!m_loggedIn) {
+            if (wasLoggedIn)
+                waitForLogin();
             failedLogin();
             return;
         }
+        m_login->stop();
+        m_server->loginSucceeded(m_peer);
         reply("230 Logged in");
         if (setup.loggedIn)
-            setup.loggedIn(plain(m_control->peerAddress()));
+            setup.loggedIn(m_peer);
         return;
     }
     if (verb == "QUIT") {
@@ -161,14 +195,29 @@ void FtpSession::command(const QByteArray &verb, const QString &argument)
     }
 }
 
+bool FtpSession::holdPassword()
+{
+    const qint64 wait = m_server->loginHeld(m_peer);
+    if (wait <= 0)
+        return false;
+    m_answerDelayed = true;
+    QTimer::singleShot(std::chrono::milliseconds(wait), this, [this] {
+        if (!m_server->m_sessions.contains(this))
+            return;
+        m_answerDelayed = false;
+        read();
+    });
+    return true;
+}
+
 void FtpSession::failedLogin()
 {
-    const FtpServer::Setup &setup = m_server->m_setup;
     ++m_failedLogins;
     m_answerDelayed = true;
-    // Guessing a password costs time that grows with each wrong one.
-    const bool last = m_failedLogins >= setup.maxFailedLogins;
-    QTimer::singleShot(setup.failedLoginDelayMs * m_failedLogins, this, [this, last] {
+    // Guessing a password costs time that grows with each wrong one from that
+    // address, so that reconnecting does not make guessing faster.
+    const bool last = m_failedLogins >= m_server->m_setup.maxFailedLogins;
+    QTimer::singleShot(std::chrono::milliseconds(m_server->loginFailed(m_peer)), this, [this, last] {
         if (!m_server->m_sessions.contains(this))
             return;
         m_answerDelayed = false;
@@ -187,18 +236,17 @@ void FtpSession::openPassive(bool extended)
     closeData();
     m_passive = new QTcpServer(this);
     // Data connections come in on the address the control connection uses, from its peer only.
-    const QHostAddress local = plain(m_control->localAddress());
+    const QHostAddress local = plainAddress(m_control->localAddress());
     if (!m_passive->listen(local, 0) || (!extended && local.protocol() != QAbstractSocket::IPv4Protocol)) {
         closeData();
         reply("425 Cannot open data connection");
         return;
     }
-    const QHostAddress peer = plain(m_control->peerAddress());
     QTcpServer *listener = m_passive;
-    connect(listener, &QTcpServer::newConnection, this, [this, listener, peer] {
+    connect(listener, &QTcpServer::newConnection, this, [this, listener] {
         // startPending() may retire the listener; it is only deleted after this handler returns.
         while (QTcpSocket *s = listener->nextPendingConnection()) {
-            if (m_data || plain(s->peerAddress()) != peer) {
+            if (m_data || plainAddress(s->peerAddress()) != m_peer) {
                 s->abort();
                 s->deleteLater();
                 continue;
@@ -240,19 +288,35 @@ void FtpSession::startPending()
     m_data = nullptr;
     data->setParent(this); // the passive listener owned it
     retirePassive();
-    connect(data, &QTcpSocket::disconnected, this, [this, data] {
-        data->deleteLater();
-        reply("226 Transfer complete");
-    });
-    connect(data, &QTcpSocket::errorOccurred, this, [this, data](QAbstractSocket::SocketError e) {
-        if (e == QAbstractSocket::RemoteHostClosedError)
-            return;
-        data->disconnect(this);
+    const QByteArray bytes = std::exchange(m_pendingBytes, QByteArray());
+    // A client may have closed it just before asking: look once more before claiming a transfer.
+    if (data->state() == QAbstractSocket::ConnectedState)
+        data->waitForDisconnected(0);
+    if (data->state() != QAbstractSocket::ConnectedState) {
         data->deleteLater();
         reply("426 Transfer aborted");
+        return;
+    }
+    ++m_sending;
+    // Complete only when every byte went out and this end closed the connection:
+    // a client that closes it first has not read it all.
+    auto unsent = std::make_shared<qint64>(bytes.size());
+    auto cut = std::make_shared<bool>(false);
+    const auto finish = [this, data, unsent, cut] {
+        data->disconnect(this);
+        data->deleteLater();
+        --m_sending;
+        m_lastActive = m_server->tick();
+        reply(*unsent == 0 && !*cut ? "226 Transfer complete" : "426 Transfer aborted");
+    };
+    connect(data, &QTcpSocket::bytesWritten, this, [unsent](qint64 n) { *unsent -= n; });
+    connect(data, &QTcpSocket::disconnected, this, finish);
+    connect(data, &QTcpSocket::errorOccurred, this, [finish, cut](QAbstractSocket::SocketError e) {
+        *cut = true;
+        if (e != QAbstractSocket::RemoteHostClosedError)
+            finish();
     });
-    data->write(m_pendingBytes);
-    m_pendingBytes.clear();
+    data->write(bytes);
     data->disconnectFromHost();
 }
 

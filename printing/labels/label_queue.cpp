@@ -84,10 +84,12 @@ bool loadQueueFile(const QString &path, GridModel *grid, QString *error)
         lastEmpty = lastEmpty && data.cell(c, data.rows - 1).isEmpty();
     grid->BeginUpdate();
     grid->SetRowCount(data.rows + (lastEmpty ? 0 : 1));
-    QList<QStringView> cells(data.cols);
+    // A cell holds what the file can hold, so a save writes it back as read:
+    // a CR inside a value (a file from elsewhere) becomes the blank a save makes of it.
+    QStringList cells(data.cols);
     for (int r = 0; r < data.rows; ++r) {
         for (int c = 0; c < data.cols; ++c)
-            cells[c] = data.cell(c, r);
+            cells[c] = gridCellText(data.cell(c, r), false);
         grid->SetRowCells(r, cells);
     }
     if (!lastEmpty)

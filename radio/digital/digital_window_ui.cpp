@@ -81,8 +81,8 @@ void TForm11::buildUi()
     Label14->setMinimumWidth(50);
     Frecuencia = new QComboBox(this);
     Frecuencia->addItems(itemsPresets());
-    Frecuencia->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Frecuencia->setMinimumContentsLength(16);
+    // Wide enough for its prompt, the longest of its items.
+    Frecuencia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     arriba->addWidget(BtnActive);
     arriba->addWidget(btnAFC);
     arriba->addWidget(CBMode);

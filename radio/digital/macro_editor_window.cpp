@@ -21,8 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 TForm14 *Form14 = nullptr;
 
@@ -177,8 +181,15 @@ void TForm14::buildUi()
     derecha->addWidget(ColorGrid1);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(textoAyuda().join(u'\n'));
-    Memo1->setMinimumWidth(260);
+    const QStringList ayuda = textoAyuda();
+    Memo1->setPlainText(ayuda.join(u'\n'));
+    // As wide as its longest line, with room for the scroll bar: no line is cut.
+    int ancho = 0;
+    for (const QString &linea : ayuda)
+        ancho = std::max(ancho, Memo1->fontMetrics().horizontalAdvance(linea));
+    ancho += 2 * (Memo1->frameWidth() + int(std::ceil(Memo1->document()->documentMargin())))
+             + Memo1->verticalScrollBar()->sizeHint().width();
+    Memo1->setMinimumWidth(std::max(260, ancho));
     derecha->addWidget(Memo1, 1);
     arriba->addLayout(derecha);
     layout->addLayout(arriba, 1);

@@ -10,6 +10,9 @@ namespace kjz::modem {
 namespace {
 // How far each tone of a pair must stand above the noise floor per bin.
 constexpr float kTonePairAboveNoise = 6.3f; // 8 dB
+// How far the power beside the band stands above the band's own where the band
+// is a neighbour's skirt (a signal in the band stands above its flanks).
+constexpr double kSkirtAboveBand = 4;
 }
 
 Spectrum::Spectrum()
@@ -106,6 +109,22 @@ double Spectrum::latestAgainstAverageDb(double carrier, double halfWidth) const
         average += avg_[k];
     }
     return average > 0 ? 10 * std::log10(std::max(latest, 1e-15) / average) : 0;
+}
+
+double Spectrum::meanPower(double fromHz, double toHz) const
+{
+    double sum = 0;
+    const int lo = toBin(fromHz), hi = toBin(toHz);
+    for (int k = lo; k <= hi; ++k) sum += avg_[k];
+    return sum / (hi - lo + 1);
+}
+
+bool Spectrum::neighbourSkirt(double carrier, double halfWidth, double flankWidth) const
+{
+    const double band = meanPower(carrier - halfWidth, carrier + halfWidth);
+    const double flank = std::max(meanPower(carrier - halfWidth - flankWidth, carrier - halfWidth),
+                                  meanPower(carrier + halfWidth, carrier + halfWidth + flankWidth));
+    return flank > kSkirtAboveBand * band && flank > kSkirtAboveBand * noiseFloor(carrier, halfWidth);
 }
 
 double Spectrum::centroid(double carrier, double halfWidth) const

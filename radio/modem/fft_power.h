@@ -39,6 +39,10 @@ public:
     // well below 0 once a signal has just ended.
     double latestAgainstAverageDb(double carrier, double halfWidth) const;
 
+    // True when the band holds only the skirt of a stronger signal beside it:
+    // the power just outside one of its edges stands well above the band's own.
+    bool neighbourSkirt(double carrier, double halfWidth, double flankWidth) const;
+
     // Where a signal near the carrier really is, two ways for the AFC:
     // power-weighted centre over 1.5 x halfWidth either side (symmetric spectra);
     double centroid(double carrier, double halfWidth) const;
@@ -51,6 +55,7 @@ private:
     int toBin(double hz) const;
     float noiseFloor(double carrier, double halfWidth) const;
     double peakAt(int bin) const;
+    double meanPower(double fromHz, double toHz) const;
 
     fftwf_plan_s *plan_;
     float *in_;

@@ -14,6 +14,10 @@ constexpr float kSwitchMargin = 0.02f;
 // The decoders' fit (average path-metric growth per step): noise alone stays
 // near 0.3-0.4, MFSK16 at -14 dB in 2500 Hz reads 0.7 and more.
 constexpr float kFairFit = 0.5f;
+// A station's code fits one pairing of the bits clearly better than the other;
+// the skirt of a station beside the group, or a signal coming up through the
+// deinterleaver, fits both about alike.
+constexpr float kClearLead = 0.05f;
 // Grid moves: how much better another grid must fit (share of a symbol's
 // energy), a half tone or a whole one away, and over how many symbols the fit
 // is averaged first. A whole tone shows only in the tones at the group's ends.
@@ -81,6 +85,11 @@ void MfskModem::resetReceiver()
     quality_[0] = quality_[1] = 0;
     chosen_ = -1;
     softCount_ = 0;
+}
+
+bool MfskModem::tracking() const
+{
+    return chosen_ >= 0 && quality_[chosen_] > kFairFit && quality_[chosen_] > quality_[1 - chosen_] + kClearLead;
 }
 
 void MfskModem::receive(const float *x, int n)
@@ -224,7 +233,7 @@ void MfskModem::softBit(float soft)
         if (quality_[which] > quality_[1 - which] + kSwitchMargin) chosen_ = which;
         if (bit)
             if (const auto byte = varicode_[which].push(*bit))
-                if (which == chosen_ && quality_[which] > kFairFit && *byte != 0 && onByte) onByte(*byte);
+                if (which == chosen_ && tracking() && *byte != 0 && onByte) onByte(*byte);
     }
     pending_ = soft;
 }
@@ -234,8 +243,10 @@ void MfskModem::startTx(TxSource *source)
     const int delaySymbols = depth_ * (bits_ - 1);
     const int bitsPerSymbol = bits_ / 2 > 0 ? bits_ / 2 : 1;
     const int preamble = (delaySymbols + int(2 * baud_)) * bitsPerSymbol;
-    const int postamble = delaySymbols * bitsPerSymbol + kTraceback + 16;
-    stream_ = std::make_unique<VaricodeStream>(source, mfskFraming(preamble, postamble));
+    // The zeros fldigi ends its overs with; more at 62.5 baud. Either outlasts
+    // the interleaver and the decoder's traceback.
+    const int flush = baud_ > 40 ? 180 : 107;
+    stream_ = std::make_unique<VaricodeStream>(source, mfskFraming(preamble, flush));
     encoder_.reset();
     interleaver_.reset();
     codedBits_.clear();

@@ -24,6 +24,10 @@ class MfskModem : public ModemCore
 public:
     MfskModem(MfskVariant variant, bool lsb);
 
+    // A decoder reads the station's code: its tracking holds the group.
+    bool tracking() const override;
+    // Its grid moves find a station up to a tone off.
+    double pullInRange() const override { return baud_; }
     double halfBandwidth() const override { return (tones_ / 2.0 + 1) * baud_; }
     void receive(const float *x, int n) override;
     void resetReceiver() override;

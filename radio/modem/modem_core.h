@@ -3,6 +3,7 @@
 
 #include "radio/modem/modem_dsp.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -36,6 +37,14 @@ public:
         carrier_ = hz;
         retune();
         carrierMoved(moved);
+    }
+    // Keeps the carrier within [lo, hi] whatever the tracking found: the
+    // demodulator's own loop goes on measuring from where the carrier stays.
+    void keepCarrierWithin(double lo, double hi)
+    {
+        if (carrier_ >= lo && carrier_ <= hi) return;
+        carrier_ = std::clamp(carrier_, lo, hi);
+        retune();
     }
     // Fine frequency tracking by the demodulator, allowed while a signal is held.
     void setFineAfc(bool on) { fineAfc_ = on; }

@@ -109,11 +109,15 @@ class SymbolClock
 {
 public:
     static constexpr int kSps = 16;
+    // Symbols over which a new signal's timing is found at once: at least
+    // the first, until its level has stopped rising, at most the last.
+    static constexpr int kAcquireMin = 6, kAcquireMax = 24;
 
     bool step(T value, float envelope)
     {
         hist_[pos_] = value;
         env_[pos_] = envelope;
+        if (acquiring_ > 0) findTiming(envelope);
         pos_ = (pos_ + 1) % kSps;
         clk_ += 1;
         if (clk_ < kSps) return false;
@@ -133,13 +137,47 @@ public:
         std::fill(std::begin(env_), std::end(env_), 0.0f);
         clk_ = 0;
         err_ = 0;
+        acquiring_ = 0;
+    }
+    // A new signal has begun: the tracking, a half symbol out at worst, would
+    // take a few dozen symbols to swing round (its error reads small there),
+    // garbling the first characters; instead the clock moves at once to where
+    // the envelope of its first symbols peaks.
+    void acquire()
+    {
+        std::fill(std::begin(sum_), std::end(sum_), 0.0f);
+        acquiring_ = 1;
+        level_ = lastLevel_ = 0;
     }
 
 private:
     int back(int n) const { return (pos_ - 1 - n + 2 * kSps) % kSps; }
+    // Sums the envelope at each sample of the symbol, the latest symbols
+    // weighing most: a signal that rises over its first symbols is timed on
+    // its full strength.
+    void findTiming(float envelope)
+    {
+        sum_[pos_] = 0.7f * sum_[pos_] + envelope;
+        level_ += envelope;
+        if (pos_ != kSps - 1) return;
+        const bool rising = level_ > 1.2f * lastLevel_;
+        lastLevel_ = level_;
+        level_ = 0;
+        if (acquiring_++ < kAcquireMin || (rising && acquiring_ <= kAcquireMax)) return;
+        acquiring_ = 0;
+        const int peak = int(std::max_element(std::begin(sum_), std::end(sum_)) - std::begin(sum_));
+        // The next symbol is read when the peak's sample is a quarter symbol
+        // back (pos_ moves on to 0 after this sample).
+        const int due = (peak + kSps / 4 + 1) % kSps;
+        clk_ = kSps - 1 - due;
+        err_ = 0;
+    }
     T hist_[kSps] = {};
     float env_[kSps] = {};
+    float sum_[kSps] = {};
+    float level_ = 0, lastLevel_ = 0; // envelope summed over this symbol, the last
     int pos_ = 0;
+    int acquiring_ = 0; // symbols summed so far, plus one
     double clk_ = 0;
     float err_ = 0;
     T symbol_ = {};

@@ -137,6 +137,12 @@ void PskModem::symbol(cfloat z)
     if (recent_ < 0.15f * level_) dcd_.reset();
     lowFor_ = recent_ < 0.15f * peak_ ? lowFor_ + 1 : 0;
     if (lowFor_ == kGoneSymbols) forgetOver();
+    // The next over's timing owes nothing to the last one's.
+    if (gone_ && lowFor_ == 0) {
+        clock_.acquire();
+        // Nor is the frequency the loop took from the last one's fading tail.
+        pllStep_ = 0;
+    }
     gone_ = lowFor_ >= kGoneSymbols;
     level_ = 0.9f * level_ + 0.1f * mag;
     peak_ = std::max(level_, peak_ * kPeakKeep);

@@ -36,6 +36,9 @@ constexpr double kAfcSmooth = 0.9;
 // look beyond the signal's own width for one: a scanner's stop, not a
 // neighbour met later when the station read has gone quiet.
 constexpr int kWideAfcFrames = 47;
+// How far (in bauds) the AFC may take the carrier from the station it holds
+// between that station's overs: its drift, not a neighbour.
+constexpr double kStationReach = 0.25;
 
 QHash<quint32, TMMVARI *> &handles()
 {
@@ -255,6 +258,7 @@ int TMMVARI::wRxCarrier() const
 void TMMVARI::set_wRxCarrier(int hz)
 {
     core_->setCarrier(std::clamp(hz, 0, kSampleRate / 2));
+    station_ = core_->carrier();
     afcError_ = 0;
     wideAfcFrames_ = kWideAfcFrames;
     // A sweeping caller reads wSN right after moving: measure the new place now.
@@ -348,8 +352,9 @@ void TMMVARI::audioIn(const float *x, int n)
     const int frames = spectrum_->feed(work_.data(), n);
     for (int i = 0; i < frames && active_; ++i) analyse();
     if (!active_ || !rxEnabled_) return;
-    core_->setFineAfc(afc_ && metric_ >= afcLevel_ * 100);
+    core_->setFineAfc(afc_ && metric_ >= afcLevel_ * 100 && !beside_);
     core_->receive(work_.data(), n);
+    keepOnStation();
     // A character's first bytes, the sender gone quiet before its last one:
     // show them rather than hold them.
     if (rxCodec_->pending() && (quietSamples_ += n) > kPendingSymbols * kSampleRate / core_->baud())
@@ -368,13 +373,37 @@ void TMMVARI::takeReadings()
 void TMMVARI::analyse()
 {
     takeReadings();
-    if (afc_ && rxEnabled_ && metric_ >= afcLevel_ * 100) coarseAfc();
+    // Not while looking for a station just after a retune (it may lie half
+    // outside the band), nor in RTTY, whose tone pairs tell its own station.
+    beside_ = wideAfcFrames_ == 0 && modeSpec(mode_)->family != Family::Rtty
+              && spectrum_->neighbourSkirt(core_->carrier(), core_->halfBandwidth(), core_->baud());
+    followStation(afc_ && rxEnabled_ && metric_ >= afcLevel_ * 100 && coarseAfc());
     if (wideAfcFrames_ > 0) --wideAfcFrames_;
     emit OnDrawFFT();
     if (collectType_ != 0) emit OnDrawWave();
 }
 
-void TMMVARI::coarseAfc()
+// Only the operator moves the receiver to another station: the AFC follows the
+// one it holds as it drifts, and looks further for one just after a retune;
+// otherwise the carrier stays near where that station was, whatever calls
+// nearby.
+void TMMVARI::followStation(bool held)
+{
+    if (held) station_ = core_->carrier();
+    keepOnStation();
+}
+
+void TMMVARI::keepOnStation()
+{
+    if (wideAfcFrames_ > 0) return;
+    // Beside a stronger station the band holds nothing of the station read:
+    // the carrier waits for it where it was.
+    const double reach = beside_ ? 0 : std::max(core_->pullInRange(), kStationReach * core_->baud());
+    core_->keepCarrierWithin(station_ - reach, station_ + reach);
+}
+
+// Returns true when the signal at the carrier is the station being read.
+bool TMMVARI::coarseAfc()
 {
     const double carrier = core_->carrier();
     const double baud = core_->baud(), half = core_->halfBandwidth();
@@ -390,7 +419,7 @@ void TMMVARI::coarseAfc()
             wideAfcFrames_ = 0;
         else if (wideAfcFrames_ > 0)
             centre = spectrum_->tonePair(carrier, RttyModem::kShift, RttyModem::kShift + 2 * baud);
-        if (!centre) return;
+        if (!centre) return false;
         error = *centre - carrier;
         threshold = 1.0;
         break;
@@ -398,8 +427,11 @@ void TMMVARI::coarseAfc()
     case Family::Mfsk:
         // A whole-tone error cannot be told from the spectrum of a few busy
         // tones; MFSK keeps its tone group on the grid by its own tracking.
-        return;
+        return core_->tracking();
     default:
+        // A stronger station beside the band reaches into it with its skirt,
+        // which would draw the carrier away.
+        if (beside_) return false;
         error = spectrum_->centroid(carrier, half) - carrier;
         break;
     }
@@ -416,7 +448,8 @@ void TMMVARI::coarseAfc()
             core_->setCarrier(carrier + move);
             afcError_ -= move;
         }
-        return;
+        // RTTY's tones at their spacing near the carrier are its station.
+        return family == Family::Rtty && !wideAfcFrames_;
     }
     // A PSK carrier loop also settles a quarter, half or whole baud off the
     // signal, where the symbols look as clean; the spectrum tells. Near the
@@ -428,7 +461,9 @@ void TMMVARI::coarseAfc()
         core_->setCarrier(carrier + afcError_);
         core_->reacquire();
         afcError_ = 0;
+        return false;
     }
+    return std::abs(afcError_) < kStationReach * baud;
 }
 
 void TMMVARI::received(uint8_t byte)
@@ -437,7 +472,7 @@ void TMMVARI::received(uint8_t byte)
     // drop of the band's power closes it at once, so the noise after an over
     // does not print.
     const bool gone = spectrum_->latestAgainstAverageDb(core_->carrier(), core_->halfBandwidth()) < kSignalGoneDb;
-    if (sqLevel_ > 0 && (metric_ < sqLevel_ || gone)) return;
+    if (sqLevel_ > 0 && (metric_ < sqLevel_ || gone || beside_)) return;
     quietSamples_ = 0;
     emitText(rxCodec_->decode(byte));
 }

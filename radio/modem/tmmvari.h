@@ -138,7 +138,9 @@ private:
     void rebuildCore();
     void takeReadings();
     void analyse();
-    void coarseAfc();
+    bool coarseAfc();
+    void followStation(bool held);
+    void keepOnStation();
     void received(uint8_t byte);
     void emitText(const QString &text);
     void reportCarrier();
@@ -166,6 +168,11 @@ private:
     int quietSamples_ = 0; // since the last received byte
     double afcError_ = 0; // averaged carrier error from the spectrum, Hz
     int wideAfcFrames_ = 0; // spectrum frames left to look wide for a signal after a retune
+    // Where the operator put the carrier, or where the station read there has
+    // drifted since: the AFC keeps within a few hertz of it.
+    double station_ = 1000;
+    // The band holds only the skirt of a stronger station beside it.
+    bool beside_ = false;
 
     Tx tx_ = Tx::Off;
     bool toneTx_ = false;

@@ -10,15 +10,16 @@ VaricodeFraming pskFraming(int preambleBits, int postambleBits, char postambleBi
             std::string(size_t(postambleBits), postambleBit)};
 }
 
-VaricodeFraming mfskFraming(int preambleBits, int postambleBits)
+VaricodeFraming mfskFraming(int preambleBits, int flushBits)
 {
     const std::string &nul = mfskVaricode(0);
-    auto nuls = [&](int bits) {
-        std::string s;
-        while (int(s.size()) < bits) s += nul;
-        return s;
-    };
-    return {mfskVaricode, "", nul, nuls(preambleBits), nuls(postambleBits)};
+    std::string preamble;
+    while (int(preamble.size()) < preambleBits) preamble += nul;
+    // As the other programs end an over: CR, EOT, CR, a one that completes the
+    // last character at the far end, then zeros through the code and the
+    // interleaver, which decode to nothing however much noise follows them.
+    const std::string end = mfskVaricode('\r') + mfskVaricode(4) + mfskVaricode('\r') + "1";
+    return {mfskVaricode, "", nul, preamble, end + std::string(size_t(flushBits), '0')};
 }
 
 VaricodeStream::VaricodeStream(TxSource *source, VaricodeFraming framing)

@@ -20,8 +20,9 @@ struct VaricodeFraming
 
 // PSK31 framing: "00" between characters, zeros (phase reversals) while idle.
 VaricodeFraming pskFraming(int preambleBits, int postambleBits, char postambleBit);
-// MFSK framing: codes back to back, NUL characters while idle and around the text.
-VaricodeFraming mfskFraming(int preambleBits, int postambleBits);
+// MFSK framing: codes back to back, NUL characters while idle and before the
+// text; the over ends with CR, EOT, CR and `flushBits` zeros.
+VaricodeFraming mfskFraming(int preambleBits, int flushBits);
 
 class VaricodeStream
 {

@@ -251,6 +251,9 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
         s.PassHz = FFreqBucketHz;
         return;
     }
+    // Until a character is read, the hold shows where the modem's carrier went.
+    if (s.Buffer.isEmpty())
+        s.CurHz = followed;
     const qint64 held = s.HoldStart.msecsTo(now());
     if (!s.AfcLocked && held >= kAfcLockMs) {
         takeModemFrequency(s, modem);

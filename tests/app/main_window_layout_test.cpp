@@ -220,3 +220,21 @@ TEST_F(MainWindowLayoutTest, TheAddButtonReadsAddAgainOnceTheBoxHoldsNoDuplicate
 }
 
 } // namespace
+
+TEST_F(MainWindowLayoutTest, StatusPanelsStartAtTheLeftAndTheLastTakesWhatIsLeft)
+{
+    const QList<QLabel *> panels = Form1->StatusBar1->findChildren<QLabel *>();
+    ASSERT_EQ(panels.size(), 8);
+    const int widths[] = {130, 160, 140, 175, 110, 235, 130};
+    for (const int windowWidth : {1100, 1366, 1920}) {
+        Form1->resize(windowWidth, Form1->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form1->StatusBar1->width() >= windowWidth - 20; }, 5000));
+        settle();
+        EXPECT_LE(place(panels[0]).left() - place(Form1->StatusBar1).left(), 8) << windowWidth;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(panels[i]->width(), widths[i]) << windowWidth << " panel " << i;
+        const int barRight = place(Form1->StatusBar1).right();
+        EXPECT_GE(place(panels[7]).right(), barRight - 8) << windowWidth;
+        EXPECT_GE(panels[7]->width(), 50) << windowWidth;
+    }
+}

@@ -18,7 +18,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 #include "platform/clickable_image.h"
 
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, NoticesAreHiddenByOneTimerTick)
 {
     startProgram();
     Form1->MensajeTray(Form1->TrayIcon1, "a", "b");
-    QThread::msleep(600);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Timer3->remainingTime() < 4700; }, 4000));
     Form1->MensajeTray(Form1->TrayIcon2, "c", "d");
     EXPECT_TRUE(Form1->Timer3->isActive());
     // The second notice restarts nothing: the first one's five seconds still run

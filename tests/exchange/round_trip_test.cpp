@@ -124,6 +124,13 @@ TEST_F(RoundTripTest, AdifKeepsEveryCellOfLineBreaksAndAddresses)
         fila({{0, "00003"}, {1, "K1AB"}, {2, "23:59"}, {3, "2024/03/07"}, {4, "20M"}, {5, "FT8"}, {6, "-10"},
               {7, "+05"}, {12, "LUIS"}, {14, "N"}, {15, "Y"}, {16, "Directa"}, {17, "Y"}, {18, "N"}, {19, "BOB"},
               {20, "1 MAIN ST"}, {24, "FN42"}, {27, "\\nDOS\\n\\nLINEAS\\n"}, {29, "14.074"}}),
+        // Marks and whole tags in values are text, and a submode comes back as the mode.
+        fila({{0, "00004"}, {1, "EA8AB"}, {2, "08:15"}, {3, "2024/03/08"}, {4, "20M"}, {5, "FT4"}, {6, "-08"},
+              {7, "-11"}, {12, "LUIS"}, {14, "N"}, {15, "N"}, {17, "N"}, {18, "N"}, {19, "ANA <ANITA>"},
+              {27, "PWR > 100W"}, {29, "14.080"}}),
+        fila({{0, "00005"}, {1, "G4ABC"}, {2, "08:20"}, {3, "2024/03/08"}, {4, "40M"}, {5, "SSB"}, {6, "59"},
+              {7, "59"}, {12, "LUIS"}, {14, "N"}, {15, "N"}, {17, "N"}, {18, "N"},
+              {27, "73 <3 TNX >>> <EOR> <EOH> FIN <EOR"}, {29, "7.150"}}),
     }));
     const QList<QStringList> antes = qsos();
     const QString ruta = homePath("log.adi");
@@ -149,6 +156,35 @@ TEST_F(RoundTripTest, AdifKeepsEveryCellOfLineBreaksAndAddresses)
     for (int r = 0; r < antes.size(); ++r)
         for (int c = 0; c < antes[r].size(); ++c)
             EXPECT_EQ(despues[r][c], antes[r][c]) << "row " << r << " column " << c;
+}
+
+TEST_F(RoundTripTest, AdifOfAQsoWithoutACallRefusesOnlyThatQso)
+{
+    registra(conHoraUnix({
+        fila({{0, "00001"}, {1, "J75KG"}, {2, "10:07"}, {3, "2024/03/05"}, {4, "20M"}, {5, "SSB"}, {6, "59"},
+              {7, "59"}, {14, "N"}, {15, "N"}, {17, "N"}, {18, "N"}, {19, "JOEL LIBURD (TEL:869-660-"},
+              {29, "14.200"}}),
+        fila({{0, "00002"}, {2, "10:09"}, {3, "2024/03/05"}, {4, "20M"}, {5, "SSB"}, {6, "59"}, {7, "59"}, {14, "N"},
+              {15, "N"}, {17, "N"}, {18, "N"}, {27, "SIN INDICATIVO"}}),
+        fila({{0, "00003"}, {1, "K1AB"}, {2, "10:12"}, {3, "2024/03/05"}, {4, "20M"}, {5, "CW"}, {6, "599"},
+              {7, "599"}, {14, "N"}, {15, "N"}, {17, "N"}, {18, "N"}, {27, "TNX <3"}, {29, "14.025"}}),
+    }));
+    QList<QStringList> antes = qsos();
+    const QString ruta = homePath("log.adi");
+    exporta([] { clic(Form9->SpeedButton3); }, ruta);
+    EXPECT_TRUE(contenido(ruta).contains("<CALL:0> "));
+
+    NewLog vacio;
+    vacio.name = "VACIO";
+    createLog(vacio);
+    dialogs->clear();
+    ASSERT_TRUE(abreAdif(ruta));
+    EXPECT_EQ(dialogs->texts(), QStringList{"Hay un error en el QSO 2 campo CALL, este contacto no se procesa."});
+    ASSERT_TRUE(importa(Form6));
+    // The export writes the name without its colon; the QSO after the refused one takes the next serial.
+    antes[0][19] = "JOEL LIBURD (TEL869-660-";
+    antes[2][0] = "00002";
+    EXPECT_EQ(qsos(), (QList<QStringList>{antes[0], antes[2]}));
 }
 
 TEST_F(RoundTripTest, CabrilloOfASingleModeContestOnEveryBand)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -72,10 +73,19 @@ TEST(LabelSlot, ThePanelLooksAsWithoutSlots)
              p.window.show();
          }},
     };
+    const auto looksSame = [&] {
+        if (slotted.window.size() != bare.window.size())
+            return false;
+        for (int i = 0; i < bare.values.size(); ++i)
+            if (slotted.placeOf(i) != bare.placeOf(i))
+                return false;
+        return slotted.window.grab().toImage() == bare.window.grab().toImage();
+    };
     for (const auto &[name, step] : steps) {
         step(bare);
         step(slotted);
-        settle();
+        // A window manager sizes each window when it gets to it, the one with slots a layout round later.
+        EXPECT_TRUE(QTest::qWaitFor(looksSame, 5000)) << name;
         EXPECT_EQ(slotted.window.size(), bare.window.size()) << name;
         for (int i = 0; i < bare.values.size(); ++i)
             EXPECT_EQ(slotted.placeOf(i), bare.placeOf(i)) << name << ", value " << i;

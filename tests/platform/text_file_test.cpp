@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -97,39 +98,57 @@ TEST(TextFile, TextThatLooksLikeAByteOrderMarkReadsBackTheSame)
     EXPECT_EQ(readLines(path), QStringList{QString::fromUtf8("Jos\u00E9")});
 }
 
-TEST(TextFile, SavesKilledHalfWayLeaveNothingAfterTheNextSave)
+TEST(TextFile, SavesKilledHalfWayLeaveNothingAfterTheNextSaveOrStart)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("config.ini");
-    ASSERT_TRUE(writeLines(path, {"old"}));
-    // Files that only look like leftovers of a save are not ours to remove.
-    for (const char *name : {"config.ini.backup", "config.ini.a1B2c3", "otro.ini.a1B2c3.kjztmp"})
-        ASSERT_TRUE(writeLines(dir.filePath(name), {"keep"}));
-    const QStringList kept = QDir(dir.path()).entryList(QDir::Files);
+    for (const bool linked : {false, true}) {
+        for (const bool atStart : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "linked " << linked << ", cleared at start " << atStart);
+            // A linked file is written in the folder the link points into.
+            QTemporaryDir dir, synced;
+            const QString path = dir.filePath("config.ini");
+            if (linked)
+                ASSERT_TRUE(QFile::link(synced.filePath("config.ini"), path));
+            ASSERT_TRUE(writeLines(path, {"old"}));
+            const QString folder = linked ? synced.path() : dir.path();
+            // Files that only look like leftovers of a save are not ours to remove; another
+            // file's leftover goes at start, but only from the program's own folder.
+            const QString another = "otro.ini.a1B2c3.kjztmp";
+            for (const QString &name : {QString("config.ini.backup"), QString("config.ini.a1B2c3"),
+                                        QString("config.ini.a1-2c3.kjztmp"), another})
+                ASSERT_TRUE(writeLines(folder + "/" + name, {"keep"}));
+            QStringList kept = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            const qsizetype before = kept.size();
 
-    const QByteArray big(32 << 20, 'x');
-    int leftBehind = 0;
-    for (int kill = 0; kill < 50; ++kill) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;)
-                writeFileAtomic(path, big);
+            const QByteArray big(32 << 20, 'x');
+            qsizetype leftBehind = 0;
+            for (int kill = 0; kill < 50 && leftBehind == 0; ++kill) {
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    for (;;)
+                        writeFileAtomic(path, big);
+                }
+                QThread::msleep(20 + 7 * (kill % 10));
+                ::kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+                leftBehind = QDir(folder).entryList(QDir::Files | QDir::Hidden).size() - before;
+            }
+            ASSERT_GT(leftBehind, 0) << "no save was killed half way";
+
+            if (atStart)
+                removeKilledSaves(dir.path());
+            else
+                ASSERT_TRUE(writeLines(path, {"new"}));
+            if (atStart && !linked)
+                kept.removeOne(another);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), kept);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      linked ? QStringList{"config.ini"} : kept);
+            EXPECT_EQ(QFileInfo(path).isSymLink(), linked);
+            if (!atStart)
+                EXPECT_EQ(readLines(path), QStringList{"new"});
         }
-        QThread::msleep(20 + 7 * (kill % 10));
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        leftBehind = int(QDir(dir.path()).entryList(QDir::Files).size() - kept.size());
-        if (leftBehind > 0)
-            break;
     }
-    ASSERT_GT(leftBehind, 0) << "no save was killed half way";
-
-    ASSERT_TRUE(writeLines(path, {"new"}));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), kept);
-    EXPECT_EQ(readLines(path), QStringList{"new"});
-    for (const char *name : {"config.ini.backup", "config.ini.a1B2c3", "otro.ini.a1B2c3.kjztmp"})
-        EXPECT_EQ(readLines(dir.filePath(name)), QStringList{"keep"}) << name;
 }
 
 TEST(TextFile, ReadErrorIsAFailureNotAnEmptyFile)

@@ -3,13 +3,10 @@
 #include "wm_fixture.h"
 
 #include "app/main_window.h"
-#include "core/logbook/log_book_window.h"
 #include "printing/labels/label_queue_window.h"
 #include "radio/digital/digital_window.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -65,13 +62,7 @@ class WindowsFit : public WmFixture
 
 TEST_F(WindowsFit, EveryWindowFitsTheScreen)
 {
-    // A log book is open, as the windows of a log book need.
-    Form4->Edit1->setText("PRUEBA");
-    Form4->Edit3->setText("EA1ABC");
-    Form4->Edit2->setText("33001");
-    Form4->ListBox1->addItem("ANA");
-    Form4->SpeedButton1Click();
-    ASSERT_TRUE(Form1->IntercambiodeLog1->isEnabled());
+    openLogBook();
     cardAndQso(true);
 
     for (const WindowRow &row : kWindows) {

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "core/logbook/log_book_window.h"
 #include "platform/paths.h"
 #include "platform/secrets/memory_secret_store.h"
 #include "platform/secrets/secret_store.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -77,7 +80,17 @@ void WmFixture::TearDown()
     qunsetenv("KJZ_HOME");
 }
 
-void cardAndQso(bool eqsl)
+void openLogBook()
+{
+    Form4->Edit1->setText("PRUEBA");
+    Form4->Edit3->setText("EA1ABC");
+    Form4->Edit2->setText("33001");
+    Form4->ListBox1->addItem("ANA");
+    Form4->SpeedButton1Click();
+    ASSERT_TRUE(Form1->IntercambiodeLog1->isEnabled());
+}
+
+void cardAndQso(bool eqsl, bool placed)
 {
     const QString home = qEnvironmentVariable("KJZ_HOME");
     QImage card(1400, 900, QImage::Format_RGB32);
@@ -86,9 +99,11 @@ void cardAndQso(bool eqsl)
     Form44->OpenPictureDialog1FileName = home + "/tarjeta.jpg";
     Form44->CheckBox18->setChecked(eqsl);
     Form44->ComboBox2->setCurrentIndex(0);
-    Form44->move(200, 90);
-    Form45->move(120, 90);
-    ASSERT_TRUE(writeLines(layoutPath(), Form44->lineasDiseno(0, 0)));
+    if (placed) {
+        Form44->move(200, 90);
+        Form45->move(120, 90);
+        ASSERT_TRUE(writeLines(layoutPath(), Form44->lineasDiseno(0, 0)));
+    }
 
     TStringGrid *g = Form1->StringGrid1;
     QStringList qso(30);

@@ -31,9 +31,13 @@ protected:
     QTemporaryDir home;
 };
 
+// A log book is open, as the windows of a log book need.
+void openLogBook();
+
 // A QSO in the log and a card (of eQSL size, the largest, or of 14 cm) whose
-// windows printqsl.prt puts where their bottom edges fall below the screen.
-void cardAndQso(bool eqsl);
+// windows printqsl.prt puts where their bottom edges fall below the screen;
+// unplaced, the card's windows have no stored place and no printqsl.prt.
+void cardAndQso(bool eqsl, bool placed = true);
 
 // What a user sees went wrong; ends the user's acts.
 struct UserError : std::runtime_error

@@ -129,6 +129,29 @@ TEST(GridFile, DamagedFilesAreRefused)
         EXPECT_FALSE(decodeGridFile(c.bytes, data)) << c.what;
 }
 
+TEST(GridFile, ACrAloneIsPartOfAValueUnlessTheFileEndsItsLinesSo)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QStringList cells; // column by column
+    } cases[] = {
+        {"CR LF lines", "2\r\n2\r\n1\r\n10\r\n20\r\nEA1\rA\r\nb\r\n\r\r\nd\r\r\n", {"EA1\rA", "b", "\r", "d\r"}},
+        {"LF lines", "2\n2\n1\n10\n20\nEA1\rA\nb\nc\nd\n", {"EA1\rA", "b", "c", "d"}},
+        {"CR lines", "2\r2\r1\r10\r20\ra\rb\r\nc\nd\r", {"a", "b", "c", "d"}},
+    };
+    for (const auto &c : cases) {
+        GridFileData data;
+        ASSERT_TRUE(decodeGridFile(c.bytes, data)) << c.what;
+        ASSERT_EQ(data.rows, 2) << c.what;
+        EXPECT_EQ(data.widths, (QList<int>{10, 20})) << c.what;
+        const QStringList cells{data.cell(0, 0).toString(), data.cell(0, 1).toString(), data.cell(1, 0).toString(),
+                                data.cell(1, 1).toString()};
+        EXPECT_EQ(cells, c.cells) << c.what;
+    }
+}
+
 TEST(GridFile, SizeIsCheckedAgainstTheCountsBeforeReading)
 {
     const QByteArray head = "30\r\n1000\r\n29\r\n" + QByteArray("64\r\n").repeated(30);

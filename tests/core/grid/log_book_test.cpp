@@ -124,6 +124,8 @@ TEST(LogBook, KeptFiguresAndScoreEqualAFullRecountAfterRandomChanges)
 {
     const QStringList sixBands{"160M", "80M", "40M", "20M", "15M", "10M"};
     const QStringList nineBands = sixBands + QStringList{"6M", "2M", "70CM"};
+    // QSOs of old log files, or edited, without a band.
+    const QStringList someWithoutBand = sixBands + QStringList{""};
     const MixCase cases[] = {
         {"every block", {"1", "3", "1", "2", "1", 1, 1}, sixBands, ScoreSheet()},
         {"points only, Spanish QSOs score 0", {"0", "2", "0", "0", "0", 0, 0}, sixBands, ScoreSheet()},
@@ -134,6 +136,12 @@ TEST(LogBook, KeptFiguresAndScoreEqualAFullRecountAfterRandomChanges)
         {"a score cell that is no number", {"1", "3", "1", "0", "0", 0, 0}, sixBands,
          sheetWith({{2, 0, "20M"}, {9, 1, "007"}})},
         {"a long log", {"1", "3", "1", "2", "1", 1, 1}, sixBands, ScoreSheet(), 5000, 60},
+        {"QSOs without a band", {"1", "3", "1", "2", "1", 1, 1}, someWithoutBand, ScoreSheet()},
+        {"QSOs without a band, points only", {"0", "2", "0", "0", "0", 0, 0}, someWithoutBand, ScoreSheet()},
+        {"QSOs without a band and a free column holding a count", {"1", "3", "1", "0", "0", 0, 1}, someWithoutBand,
+         sheetWith({{2, 0, "20M"}, {4, 1, "5"}, {4, 2, "007"}})},
+        {"a long log with QSOs without a band", {"1", "3", "1", "2", "1", 1, 1}, someWithoutBand, ScoreSheet(), 5000,
+         60},
     };
     for (const MixCase &c : cases) {
         SCOPED_TRACE(c.name);

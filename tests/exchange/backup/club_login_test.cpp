@@ -10,6 +10,7 @@
 #include "support/app_fixture.h"
 #include "support/https_stand_in.h"
 #include "support/qt_printers.h"
+#include "support/settle.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -151,7 +152,12 @@ TEST_F(ClubLoginTest, PasswordsLiveInTheStoreNeverInTheSettingsFile)
         return 0;
     });
     Form1->AccesoeQSL1->trigger();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return secrets->kept().value("KJZPass") == "nueva-clave" && secrets->kept().value("eQSLPass") == "eqsl-clave"
+                   && Form42->Edit8->text() == "eqsl-clave";
+        },
+        5000));
     EXPECT_EQ(secrets->kept().value("KJZPass"), "nueva-clave");
     EXPECT_EQ(secrets->kept().value("eQSLPass"), "eqsl-clave");
     EXPECT_EQ(Form42->Edit7->text(), "EA8ZZ");
@@ -164,11 +170,12 @@ TEST_F(ClubLoginTest, PasswordsLiveInTheStoreNeverInTheSettingsFile)
     EXPECT_EQ(Form42->Edit7->text(), "EA8ZZ");
     EXPECT_EQ(Form42->Edit8->text(), "eqsl-clave");
     secrets->write("KJZPass", "cambiada-fuera", nullptr, [](bool) {});
-    QTest::qWait(20);
+    settle();
     Form42->Edit8->clear();
     QTest::keyClicks(Form42->Edit8, "otra-eqsl");
     QTest::mouseClick(Form42->Button1, Qt::LeftButton);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form25->Edit2->text() == "otra-eqsl"; }, 5000));
+    settle();
     EXPECT_EQ(secrets->kept().value("KJZPass"), "cambiada-fuera");
     EXPECT_EQ(secrets->kept().value("eQSLPass"), "otra-eqsl");
     EXPECT_EQ(Form25->Edit2->text(), "otra-eqsl");

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -193,6 +194,36 @@ TEST_F(ZipBackupTest, TheOpenLogReplacedByARestoreIsOpenedAgain)
     // The next save writes what the restore brought.
     Form1->SaveStringGrid(Form1->StringGrid1, rutagrd);
     EXPECT_FALSE(fileLines("logs/PRUEBA.grd").contains("EA9ZZ"));
+}
+
+TEST_F(ZipBackupTest, ARestoreWritesThroughTheLinksOfTheOpenLogBook)
+{
+    // The log book kept in a synced folder, linked from logs/.
+    const QString synced = homePath("sincronizada");
+    ASSERT_TRUE(QDir().mkpath(synced));
+    for (const QString name : {"PRUEBA.grd", "PRUEBA.zqe"})
+        ASSERT_TRUE(QFile::rename(homePath("logs/" + name), synced + "/" + name));
+    ASSERT_TRUE(QFile::link(synced + "/PRUEBA.grd", homePath("logs/PRUEBA.grd")));
+    ASSERT_TRUE(QFile::link("../sincronizada/PRUEBA.zqe", homePath("logs/PRUEBA.zqe")));
+    const QString archive = homePath("copia.wdq");
+    ASSERT_EQ(creaCopia(archive), "Creada Copia de Seguridad de todos los libros de guardia");
+    const QByteArray grid = bytesOf(synced + "/PRUEBA.grd"), parameters = bytesOf(synced + "/PRUEBA.zqe");
+    Form1->Edit1->setText("EA9ZZ");
+    Form1->SpeedButton1Click();
+    ASSERT_TRUE(espera([&] { return bytesOf(synced + "/PRUEBA.grd").contains("EA9ZZ"); }));
+
+    EXPECT_EQ(recupera(archive), "Recuperados todos los libros de guardia de la Copia de Seguridad");
+    for (const QString name : {"PRUEBA.grd", "PRUEBA.zqe"})
+        EXPECT_TRUE(QFileInfo(homePath("logs/" + name)).isSymLink()) << name.toStdString();
+    EXPECT_EQ(bytesOf(synced + "/PRUEBA.grd"), grid);
+    EXPECT_EQ(bytesOf(synced + "/PRUEBA.zqe"), parameters);
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 2);
+    const auto everything = [](const QString &dir) {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    EXPECT_EQ(everything(synced), (QStringList{"PRUEBA.grd", "PRUEBA.zqe"}));
+    EXPECT_EQ(everything(homePath("logs")),
+              (QStringList{"CONCURSO.grd", "CONCURSO.zqe", "PRUEBA.grd", "PRUEBA.zqe", "notas.txt"}));
 }
 
 TEST_F(ZipBackupTest, AMasterWhoseOpenLogIsRestoredSendsItsSlavesAway)

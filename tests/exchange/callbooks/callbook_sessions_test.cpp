@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/secrets/memory_secret_store.h"
 #include "platform/status_bar.h"
+#include "platform/worker.h"
 #include "support/app_fixture.h"
 #include "support/dialog_script.h"
 #include "support/https_stand_in.h"
@@ -184,7 +185,9 @@ TEST_F(CallbookSessionsTest, LoginAnsweredAfterUntickingIsDropped)
     Form1->DatosdeQRZcom2->trigger();
     EXPECT_TRUE(Form43->isVisible());
     Form1->DatosdeQRZcom2->trigger();
-    QTest::qWait(800);
+    // The login went out, was answered and its answer was handed over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.requests().size() == 1 && Worker::running() == 0; }, 10000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(service.requests().size(), 1);
     EXPECT_FALSE(Form1->DatosdeQRZcom2->isChecked());
     EXPECT_EQ(panel(2), "Desconectado de QRZ");

@@ -5,9 +5,11 @@
 #include "platform/net/network_routines.h"
 #include "platform/secrets/memory_secret_store.h"
 #include "platform/status_bar.h"
+#include "platform/worker.h"
 #include "support/app_fixture.h"
 #include "support/https_stand_in.h"
 #include "support/qt_printers.h"
+#include "support/settle.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -111,10 +113,17 @@ protected:
             n += r.path == path && !r.queryValue("callsign").isEmpty();
         return n;
     }
+    // The lookups asked so far were answered and their answers handed over.
+    void answered(int lookups)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return lookupsOf("/xml.php") + lookupsOf("/xml/current/") == lookups && Worker::running() == 0; },
+            15000));
+        QCoreApplication::sendPostedEvents();
+    }
     void waitFor(QSignalSpy &done, int count)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() >= count; }, 15000));
-        QTest::qWait(20);
     }
 
     HttpsStandIn service;
@@ -233,7 +242,8 @@ TEST_F(RowLookupsTest, FailingServicesLeaveCellsAndNeverBlockTheWindow)
     lookups->automatic(rowIdentity(grid, 1), 1);
     lookups->hamQthOnly(1);
     lookups->qrzOnly(1);
-    QTest::qWait(100);
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Worker::running() == 0; }, 10000));
     EXPECT_EQ(service.requests().size(), asked);
 }
 
@@ -270,7 +280,7 @@ TEST_F(ContactBoxesTest, RepliesFillQrzFirstAndKeepWhatNoReplyGives)
     fill({"", "OLD STREET", "OLD CITY", "", "", "JN00", "a@b.c", "BUREAU"});
     qrzDelayMs = 200;
     lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lookupsOf("/xml/current/") == 1; }, 10000));
     boxes[6]->setText("typed@meanwhile"); // the operator's change while waiting stays
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes[0]->text().isEmpty(); }, 10000));
     EXPECT_EQ(texts(), (QStringList{"QEA8ZZ", "OLD STREET", "CITY OF EA8ZZ", "ZEA8ZZ", "", "IL27HX", "typed@meanwhile",
@@ -283,7 +293,7 @@ TEST_F(ContactBoxesTest, FailuresAndAClosedWindowChangeNothing)
     fill(held);
     down = true;
     lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window);
-    QTest::qWait(600);
+    answered(2);
     EXPECT_EQ(texts(), held);
 
     down = false;
@@ -291,7 +301,7 @@ TEST_F(ContactBoxesTest, FailuresAndAClosedWindowChangeNothing)
     hamQthDelayMs = 200;
     lookUpContactBoxes("EA8ZZ", boxes, sessions.get(), &window);
     window.hide();
-    QTest::qWait(800);
+    answered(4);
     EXPECT_EQ(texts(), held);
 }
 

@@ -276,6 +276,32 @@ TEST_F(EqslUploadTest, WithoutAnAccountTheOptionSendsToTheServicesWindow)
     EXPECT_EQ(shown->windowTitle(), "Acceso a eQSL");
 }
 
+TEST(EqslTexts, ASubmodeGoesAsItsModeAndSubmode)
+{
+    QStringList row(30);
+    row[1] = "EA1ABC";
+    row[2] = "14:07";
+    row[3] = "2024/03/05";
+    row[4] = "20M";
+    row[6] = "-10";
+    const std::pair<const char *, const char *> cases[] = {
+        {"FT4", " <MODE:4>MFSK <SUBMODE:3>FT4 "},
+        {"Q65", " <MODE:4>MFSK <SUBMODE:3>Q65 "},
+        {"FT8", " <MODE:3>FT8 "},
+        {"SSB", " <MODE:3>SSB "},
+    };
+    for (const auto &[mode, fields] : cases) {
+        row[5] = mode;
+        EXPECT_EQ(eqsl::uploadRecord("EA8ZZ", "pw", row, QString()),
+                  "upload <adIF_ver:5>2.1.9 <EQSL_USER:5>EA8ZZ <EQSL_PSWD:2>pw <PROGRAMID:11>KJZ Desktop <BAND:3>20M "
+                  "<CALL:6>EA1ABC"
+                      + QString::fromLatin1(fields)
+                      + "<QSO_DATE:8>20240305 <TIME_ON:4>1407 <RST_SENT:3>-10 "
+                        "<QSLMSG:26>Thank You for this QSO, 73 <EOR>")
+            << mode;
+    }
+}
+
 TEST(EqslTexts, MarkupIsRemovedUpToAnUnclosedTag)
 {
     const std::pair<const char *, const char *> cases[] = {

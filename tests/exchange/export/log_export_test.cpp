@@ -193,6 +193,44 @@ TEST(LogExport, AdifLengthsCountWhatWindows1252Holds)
     EXPECT_TRUE(adif.contains(QString::fromUtf8("<NAME:12>José ?mega ? "))) << adif.toStdString();
 }
 
+TEST(LogExport, AdifWritesASubmodeAsItsModeAndSubmode)
+{
+    const struct
+    {
+        const char *modo;
+        const char *campos; // between BAND and RST_SENT
+    } casos[] = {
+        {"FT4", "<MODE:4>MFSK <SUBMODE:3>FT4 "},
+        {"Q65", "<MODE:4>MFSK <SUBMODE:3>Q65 "},
+        {"JS8", "<MODE:4>MFSK <SUBMODE:3>JS8 "},
+        {"FST4", "<MODE:4>MFSK <SUBMODE:4>FST4 "},
+        {"FST4W", "<MODE:4>MFSK <SUBMODE:5>FST4W "},
+        {"MFSK16", "<MODE:4>MFSK <SUBMODE:6>MFSK16 "},
+        {"PSK31", "<MODE:3>PSK <SUBMODE:5>PSK31 "},
+        {"USB", "<MODE:3>SSB <SUBMODE:3>USB "},
+        {"DMR", "<MODE:12>DIGITALVOICE <SUBMODE:3>DMR "},
+        // ADIF modes, and the log's own names that are none, go as they are.
+        {"FT8", "<MODE:3>FT8 "},
+        {"MSK144", "<MODE:6>MSK144 "},
+        {"MFSK", "<MODE:4>MFSK "},
+        {"SSB", "<MODE:3>SSB "},
+        {"PSK", "<MODE:3>PSK "},
+        {"DVOICE", "<MODE:6>DVOICE "},
+        {"OTRO", "<MODE:4>OTRO "},
+        {"", "<MODE:0> "},
+    };
+    for (const auto &c : casos) {
+        QStringList fila(30);
+        fila[1] = "EA4XYZ";
+        fila[4] = "20M";
+        fila[5] = c.modo;
+        const Log log({fila});
+        const QString adif = generaAdif(log.model, log.todo(), {});
+        EXPECT_TRUE(adif.contains("<BAND:3>20M " + QString::fromLatin1(c.campos) + "<RST_SENT:0>"))
+            << adif.toStdString();
+    }
+}
+
 TEST(LogExport, AdifAddressJoinsOnlyTheFilledPartsTrimmed)
 {
     const struct

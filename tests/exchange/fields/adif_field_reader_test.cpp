@@ -29,8 +29,24 @@ TEST(AdifFieldReader, ReadsLengthsAsTheyAreWritten)
         {"leading zeros", "<CALL:004>EA1A", "CALL", E::Unknown, AdifField::Ok, "EA1A", ""},
         {"longer than the text", "<CALL:40>EA1A", "CALL", E::Unknown, AdifField::Ok, "EA1A", ""},
         {"declared length ends mid-word", "<NAME:3>JOSEPH <", "NAME", E::Unknown, AdifField::Ok, "JOS", ""},
+        // A value holds "<", ">", ":" and whole tags as text; a tag inside one is no field.
+        {"marks as text", "<COMMENT:10>PWR > 100W <X:1>Y", "COMMENT", E::Windows1252, AdifField::Ok, "PWR > 100W", ""},
+        {"a heart and arrows", "<COMMENT:13>73 <3 TNX >>> <X:1>Y", "COMMENT", E::Windows1252, AdifField::Ok,
+         "73 <3 TNX >>>", ""},
+        {"a colon", "<NAME:25>JOEL LIBURD (TEL:869-660- <X:1>Y", "NAME", E::Windows1252, AdifField::Ok,
+         "JOEL LIBURD (TEL:869-660-", ""},
+        {"a tag inside a value", "<COMMENT:12><CALL:4>FAKE <CALL:4>EA1A", "CALL", E::Windows1252, AdifField::Ok,
+         "EA1A", ""},
+        {"only inside a value", "<COMMENT:12><CALL:4>FAKE <EOR>", "CALL", E::Windows1252, AdifField::Missing, "", ""},
+        {"a record end inside a value", "<COMMENT:9>SEE <EOR> <X:1>Y", "COMMENT", E::Windows1252, AdifField::Ok,
+         "SEE <EOR>", ""},
+        // A length that ends the value inside a tag, or inside a value the value holds, is wrong.
         {"declared length reads into the next tag", "<CALL:10>EA1ABC <MODE:3>SSB", "CALL", E::Windows1252,
-         AdifField::Ok, "EA1ABC <MO", ""},
+         AdifField::Bad, "", ""},
+        {"declared length cuts the record's end", "<COMMENT:6>HI <EOR>", "COMMENT", E::Windows1252, AdifField::Bad,
+         "", ""},
+        {"declared length reads into the next value", "<NAME:12>JOSE <QTH:4>LEON <EOR>", "NAME", E::Windows1252,
+         AdifField::Bad, "", ""},
         // Lengths that cannot be read.
         {"negative", "<CALL:-4>EA1A ", "CALL", E::Unknown, AdifField::Bad, "", ""},
         {"huge", "<CALL:99999999999>EA1A", "CALL", E::Unknown, AdifField::Bad, "", ""},
@@ -111,7 +127,8 @@ TEST(AdifFieldReader, UpperCasesAsciiLettersOnly)
 TEST(AdifFieldReader, ReadsWhatTheWriterWrites)
 {
     const char *const values[] = {
-        "", "EA1A", "Pérez <EOR> 5:3>",
+        "", "EA1A", "Pérez <EOR> 5:3>", "PWR > 100W", "73 <3 TNX >>>", "JOEL LIBURD (TEL:869-660-",
+        "<CALL:4>FAKE", "<3",
         // Trailing blanks beside characters whose UTF-8 bytes outnumber them: the
         // byte count would also end at a blank.
         "ñ ", "Núñez  ", "€ ", " ñ ", "ÑÑÑ   ", "José\t",

@@ -107,11 +107,19 @@ TEST(AdifImport, RefusedRecordsAreListedByTheirNumberInTheFile)
         {"<CALL:4>K1AB <QSO_DATE:8>20230115 <TIME_ON:4>2460 <BAND:3>20M <MODE:3>SSB", "TIME_ON"},
         {"<CALL:4>K1AB <QSO_DATE:8>20230115 <TIME_ON:5>12301 <BAND:3>20M <MODE:3>SSB", "TIME_ON"},
         {"<CALL:4>K1AB <QSO_DATE:8>20230115 <TIME_ON:6> 93000 <BAND:3>20M <MODE:3>SSB", ""},
-        {"<CALL:4>K1:B <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB", "CALL"},
-        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:4>S:SB", ""},
+        {"<CALL:0> <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB", "CALL"},
+        {"<CALL:2>   <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB", "CALL"},
         {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <NAME:x>AL", "NAME"},
-        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <RST_SENT:3>5:9", "RST_SENT"},
-        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <COMMENT:3>a>b", "COMMENT"},
+        // Lengths that end a value inside the next tag or value, or inside the record's end.
+        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <NAME:5>AL <COMMENT:2>HI", "NAME"},
+        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <NAME:11>AL <QTH:2>XY", "NAME"},
+        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <COMMENT:5>HI", "COMMENT"},
+        // "<", ">" and ":" inside values are text.
+        {"<CALL:4>K1:B <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB", ""},
+        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:4>S:SB", ""},
+        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <RST_SENT:3>5:9", ""},
+        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <COMMENT:3>a>b", ""},
+        {"<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB <COMMENT:15>see <EOR> <EOH>", ""},
     };
     for (const auto &c : casos) {
         // The record sits second in its file, after a good one on the same line.
@@ -131,6 +139,31 @@ TEST(AdifImport, RefusedRecordsAreListedByTheirNumberInTheFile)
                   .filas.value(0)
                   .value(3),
               "09:30");
+}
+
+TEST(AdifImport, MarksInsideValuesAreTextInEveryField)
+{
+    // Each field the import takes, holding "<", ">" and ":"; the tags inside
+    // the values are no fields, and the "<EOR>" in the comment ends no record.
+    const Lectura l = lee("Exportado por otro <PROGRAMID:6>LogHX <EOH>\r\n"
+                          "<COMMENT:22>ver <CALL:4>FAKE <EOR> <call:6>ea1:<> <qso_date:8>20230115 "
+                          "<time_on:4>1230 <band:4>20m> <mode:5>c<w:> <rst_sent:4><59> <rst_rcvd:4>5:7> "
+                          "<operator:5>p<e>: <qsl_sent:2>Y> <qsl_rcvd:2><N <qsl_sent_via:2>B: <eqsl_qsl_rcvd:2>Y< "
+                          "<eqsl_qsl_sent:2>:N <name:25>JOEL LIBURD (TEL:869-660- <address:8>C/ 1 <A> "
+                          "<country:5>ES:<> <gridsquare:7>IN80:<> <email:8>a<b>@c:d <qsl_via:5><EA1> "
+                          "<freq:7>14:074< <eor>\r\n"
+                          "<CALL:6>EA1ABC <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB "
+                          "<COMMENT:13>73 <3 TNX >>> <EOR>\r\n"
+                          "<CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:3>SSB "
+                          "<COMMENT:10>PWR > 100W <EOR>\r\n");
+    ASSERT_TRUE(l.resultado.errores.isEmpty()) << l.resultado.errores.join('\n').toStdString();
+    EXPECT_EQ(l.resultado.total, 3);
+    ASSERT_EQ(l.filas.size(), 3);
+    EXPECT_EQ(l.filas[0], (QStringList{"SI", "EA1:<>", "2023/01/15", "12:30", "20M>", "C<W:>", "<59>", "5:7>",
+                                       "P<E>:", "Y>", "<N", "B:", "Y<", ":N", "JOEL LIBURD (TEL:869-660-", "C/ 1 <A>",
+                                       "ES:<>", "IN80:<>", "A<B>@C:D", "<EA1>", "VER <CALL:4>FAKE <EOR>", "14:074<"}));
+    EXPECT_EQ(l.filas[1][20], "73 <3 TNX >>>");
+    EXPECT_EQ(l.filas[2][20], "PWR > 100W");
 }
 
 TEST(AdifImport, QslRouteAndSubmode)
@@ -155,6 +188,37 @@ TEST(AdifImport, QslRouteAndSubmode)
     }
     const Lectura ft4 = lee("<EOH><CALL:4>K1AB <QSO_DATE:8>20230115 <BAND:3>20M <MODE:4>MFSK <SUBMODE:3>FT4 <EOR>");
     EXPECT_EQ(ft4.filas.value(0).value(5), "FT4");
+}
+
+TEST(AdifImport, BandModeAndFrequencyAreThoseTheRecordCarries)
+{
+    const struct
+    {
+        const char *campos;
+        const char *banda, *modo, *frecuencia; // banda empty: refused
+    } casos[] = {
+        {"<BAND:2>6m <MODE:4>MFSK <SUBMODE:3>Q65 <FREQ:9>50.275000", "6M", "Q65", "50.275000"},
+        {"<BAND:2>2m <MODE:6>MSK144 <FREQ:7>144.360", "2M", "MSK144", "144.360"},
+        {"<BAND:3>40m <MODE:4>MFSK <SUBMODE:3>JS8 <FREQ:8>7.078000", "40M", "JS8", "7.078000"},
+        {"<BAND:4>630m <MODE:4>WSPR <FREQ:8>0.474200", "630M", "WSPR", "0.474200"},
+        {"<BAND:5>2190m <MODE:2>CW <FREQ:8>0.137500", "2190M", "CW", "0.137500"},
+        {"<MODE:3>FT8 <FREQ:9>14.074000", "20M", "FT8", "14.074000"},
+        {"<BAND:0> <MODE:3>FT8 <FREQ:8>7.074000", "40M", "FT8", "7.074000"},
+        {"<MODE:4>WSPR <FREQ:8>0.474200", "", "", ""},
+    };
+    for (const auto &c : casos) {
+        const Lectura l = lee(QByteArray("<EOH><CALL:4>K1AB <QSO_DATE:8>20230115 ") + c.campos + " <EOR>");
+        if (*c.banda == 0) {
+            EXPECT_EQ(l.resultado.errores,
+                      QStringList{"Hay un error en el QSO 1 campo BAND, este contacto no se procesa."})
+                << c.campos;
+            continue;
+        }
+        ASSERT_EQ(l.filas.size(), 1) << c.campos;
+        EXPECT_EQ(QStringList({l.filas[0][4], l.filas[0][5], l.filas[0][21]}),
+                  QStringList({c.banda, c.modo, c.frecuencia}))
+            << c.campos;
+    }
 }
 
 TEST(AdifImport, LineBreaksInsideValuesReachThePreviewAsRead)

@@ -11,7 +11,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -37,12 +40,18 @@ protected:
         write(home.filePath("config.ini"), "[section 1]\nsecret=1\n");
         write(home.filePath("diplomas.kjz"), "DME\r\n");
         QFile::link(home.filePath("config.ini"), logs + "/enlace.grd");
-        FtpServer::Setup s = lanFileServer(kLanUserDefault, kLanPassDefault, logs, home.path());
-        s.loggedIn = [this](const QHostAddress &a) { logins << a; };
-        s.failedLoginDelayMs = kDelayMs;
+        // A log book kept in a synced folder, linked from logs/.
+        QDir(home.path()).mkpath("sincronizada");
+        write(home.filePath("sincronizada/ENLAZADO.grd"), "linked grid");
+        QFile::link("../sincronizada/ENLAZADO.grd", logs + "/ENLAZADO.grd");
+        setup = lanFileServer(kLanUserDefault, kLanPassDefault, logs, home.path());
+        setup.loggedIn = [this](const QHostAddress &a) { logins << a; };
+        setup.failedLoginDelayMs = kDelayMs;
         port = freePort();
-        ASSERT_TRUE(server.start(s, QHostAddress::LocalHost, port, nullptr));
+        ASSERT_TRUE(server.start(setup, QHostAddress::LocalHost, port, nullptr));
     }
+    // Starts the server again with a changed setup.
+    void restart() { ASSERT_TRUE(server.start(setup, QHostAddress::LocalHost, port, nullptr)); }
 
     // A download by the slave's client, while the server answers on this thread.
     bool get(const QString &name, QByteArray &body, QString *error = nullptr, const QString &pass = kLanPassDefault,
@@ -63,10 +72,35 @@ protected:
         return ok;
     }
 
+    // Python's ftplib downloads name `times` times in that command order, while
+    // the server answers on this thread; empty when every copy was right.
+    QString ftplibDownloads(const QString &name, int times, const char *order = "usual")
+    {
+        QProcess ftplib;
+        ftplib.start("/usr/bin/python3",
+                     {QStringLiteral(KJZ_SOURCE_DIR) + "/tests/support/ftplib_download.py", "--port",
+                      QString::number(port), "--user", kLanUserDefault, "--password", kLanPassDefault, "--name", name,
+                      "--expect", logs + "/" + name, "--times", QString::number(times), "--order", order});
+        if (!waitUntil([&] { return ftplib.state() == QProcess::NotRunning; }, 25000))
+            return "ftplib still running";
+        const QString out = QString::fromUtf8(ftplib.readAllStandardOutput().trimmed());
+        if (ftplib.exitCode() != 0 || out != "ok " + QString::number(times))
+            return out + " " + QString::fromUtf8(ftplib.readAllStandardError());
+        return QString();
+    }
+
     // A raw control connection: sends one line and gives the reply line.
     struct Control
     {
         QTcpSocket s;
+        // Connects from `from` and reads the greeting.
+        bool open(quint16 port, const QHostAddress &from = QHostAddress::LocalHost)
+        {
+            if (from != QHostAddress(QHostAddress::LocalHost) && !s.bind(from, 0))
+                return false;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            return s.waitForConnected(3000) && line().startsWith("220");
+        }
         QByteArray line()
         {
             waitUntil([&] { return s.canReadLine(); }, 3000);
@@ -80,8 +114,7 @@ protected:
     };
     bool login(Control &c)
     {
-        c.s.connectToHost(QHostAddress::LocalHost, port);
-        if (!c.s.waitForConnected(3000) || !c.line().startsWith("220"))
+        if (!c.open(port))
             return false;
         c.ask("USER " + QByteArray(kLanUserDefault));
         return c.ask("PASS " + QByteArray(kLanPassDefault)).startsWith("230");
@@ -91,6 +124,7 @@ protected:
     static constexpr int kDelayMs = 100;
     QTemporaryDir home;
     QString logs;
+    FtpServer::Setup setup;
     FtpServer server;
     quint16 port = 0;
     QList<QHostAddress> logins;
@@ -122,6 +156,7 @@ TEST_F(LanFileServerTest, OnlyTheLogBooksAndTheAwardListAreServed)
         {"..\\config.ini", nullptr},
         {"sub/PRUEBA.grd", "grid"},
         {"enlace.grd", nullptr},
+        {"ENLAZADO.grd", "linked grid"},
         {"notas.txt", nullptr},
         {".oculto.grd", nullptr},
     };
@@ -145,7 +180,7 @@ TEST_F(LanFileServerTest, ListingsShowOnlyTheLogBookFiles)
     QStringList names;
     for (const auto &e : entries)
         names << e.name;
-    EXPECT_EQ(names, (QStringList{"PRUEBA.grd", "PRUEBA.zqe"}));
+    EXPECT_EQ(names, (QStringList{"ENLAZADO.grd", "PRUEBA.grd", "PRUEBA.zqe"}));
 
     Control c;
     ASSERT_TRUE(login(c));
@@ -158,7 +193,7 @@ TEST_F(LanFileServerTest, ListingsShowOnlyTheLogBookFiles)
     EXPECT_TRUE(c.ask("NLST /otra/carpeta").startsWith("150"));
     EXPECT_TRUE(c.line().startsWith("226"));
     waitUntil([&] { return data.state() == QAbstractSocket::UnconnectedState; }, 3000);
-    EXPECT_EQ(data.readAll(), "PRUEBA.grd\r\nPRUEBA.zqe\r\n");
+    EXPECT_EQ(data.readAll(), "ENLAZADO.grd\r\nPRUEBA.grd\r\nPRUEBA.zqe\r\n");
 }
 
 TEST_F(LanFileServerTest, ADataConnectionFromAnotherAddressIsRefused)
@@ -214,16 +249,8 @@ TEST_F(LanFileServerTest, OrdinaryClientsDownloadManyTimesInEitherCommandOrder)
         GTEST_SKIP() << "no python3 for ftplib";
     QByteArray grid(200000, 'g'); // more than one read of the data connection
     write(logs + "/GRANDE.grd", grid);
-    for (const char *order : {"usual", "command-first"}) {
-        QProcess ftplib;
-        ftplib.start("/usr/bin/python3",
-                     {QStringLiteral(KJZ_SOURCE_DIR) + "/tests/support/ftplib_download.py", "--port",
-                      QString::number(port), "--user", kLanUserDefault, "--password", kLanPassDefault, "--name",
-                      "GRANDE.grd", "--expect", logs + "/GRANDE.grd", "--times", "40", "--order", order});
-        ASSERT_TRUE(waitUntil([&] { return ftplib.state() == QProcess::NotRunning; }, 25000)) << order;
-        EXPECT_EQ(ftplib.exitCode(), 0) << order << ": " << ftplib.readAllStandardError().toStdString();
-        EXPECT_EQ(ftplib.readAllStandardOutput().trimmed(), "ok 40") << order;
-    }
+    for (const char *order : {"usual", "command-first"})
+        EXPECT_EQ(ftplibDownloads("GRANDE.grd", 40, order), "") << order;
     for (int n = 0; n < 20; ++n) {
         QByteArray body;
         QString error;
@@ -260,6 +287,143 @@ TEST_F(LanFileServerTest, EachWrongPasswordWaitsLongerAndTheThirdEndsTheConnecti
     EXPECT_EQ(d.line(), "530 Login incorrect");
     EXPECT_TRUE(d.line().startsWith("331"));
     EXPECT_TRUE(d.line().startsWith("230"));
+}
+
+TEST_F(LanFileServerTest, IdleConnectionsGiveWayToASlavesDownload)
+{
+    if (!QFile::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "no python3 for ftplib";
+    // A slave logged in and idle, then connections that never log in fill the
+    // other places (from two other addresses, or from the slave's own one).
+    const struct
+    {
+        const char *name;
+        QList<QHostAddress> from;
+        bool noop; // each sends NOOP, accepted before login, right before the download
+        int stayOpen;
+    } cases[] = {
+        {"silent, other addresses", {QHostAddress("127.0.0.2"), QHostAddress("127.0.0.3")}, false, 9},
+        {"NOOP, other addresses", {QHostAddress("127.0.0.2"), QHostAddress("127.0.0.3")}, true, 9},
+        {"silent, the slave's address", {QHostAddress(QHostAddress::LocalHost)}, false, 5},
+        {"NOOP, the slave's address", {QHostAddress(QHostAddress::LocalHost)}, true, 5},
+    };
+    for (const auto &c : cases) {
+        restart();
+        Control slave;
+        ASSERT_TRUE(login(slave)) << c.name;
+        std::vector<std::unique_ptr<Control>> idle;
+        for (int n = 1; n < setup.maxConnections; ++n) {
+            idle.push_back(std::make_unique<Control>());
+            ASSERT_TRUE(idle.back()->open(port, c.from[n % c.from.size()])) << c.name << " " << n;
+        }
+        const auto open = [&] {
+            return std::count_if(idle.begin(), idle.end(), [](const auto &i) {
+                return i->s.state() == QAbstractSocket::ConnectedState;
+            });
+        };
+        // One address holds at most half the places before login.
+        EXPECT_TRUE(waitUntil([&] { return open() == c.stayOpen; }, 3000)) << c.name << ": " << open();
+        if (c.noop)
+            for (const auto &i : idle)
+                if (i->s.state() == QAbstractSocket::ConnectedState)
+                    EXPECT_EQ(i->ask("NOOP"), "200 OK") << c.name;
+        EXPECT_EQ(ftplibDownloads("PRUEBA.grd", 3), "") << c.name;
+        EXPECT_EQ(slave.ask("NOOP"), "200 OK") << c.name;
+    }
+}
+
+TEST_F(LanFileServerTest, AConnectionNotLoggedInInTimeIsClosedWhateverItSends)
+{
+    setup.loginTimeoutMs = 1000;
+    restart();
+    Control in;
+    ASSERT_TRUE(login(in));
+    QElapsedTimer t;
+    t.start();
+    Control out;
+    ASSERT_TRUE(out.open(port));
+    EXPECT_EQ(out.ask("USER " + QByteArray(kLanUserDefault)), "331 Password required");
+    QByteArray answer;
+    while ((answer = out.ask("NOOP")) == "200 OK" && t.elapsed() < 10000) {
+    }
+    EXPECT_EQ(answer, "421 Login timeout");
+    EXPECT_GE(t.elapsed(), setup.loginTimeoutMs * 9 / 10); // a coarse timer fires up to 5 % early
+    EXPECT_TRUE(waitUntil([&] { return out.s.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    // A connection that logged in is not timed out by it.
+    EXPECT_EQ(in.ask("NOOP"), "200 OK");
+}
+
+TEST_F(LanFileServerTest, AGuesserThatReconnectsIsSlowedAsOnOneConnection)
+{
+    // A guesser that gives up at once learns nothing sooner: after a wrong
+    // guess even the right password is checked only once the wait is over.
+    QElapsedTimer t;
+    {
+        Control wrong;
+        ASSERT_TRUE(wrong.open(port));
+        wrong.ask("USER " + QByteArray(kLanUserDefault));
+        t.start();
+        wrong.s.write("PASS mala\r\n");
+        ASSERT_TRUE(wrong.s.waitForBytesWritten(3000));
+    }
+    Control right;
+    ASSERT_TRUE(right.open(port));
+    right.ask("USER " + QByteArray(kLanUserDefault));
+    EXPECT_EQ(right.ask("PASS " + QByteArray(kLanPassDefault)), "230 Logged in");
+    EXPECT_GE(t.elapsed(), kDelayMs - 10);
+
+    // Each guess on a new connection: the answers wait as long as on one connection.
+    for (int guess = 1; guess <= 3; ++guess) {
+        Control c;
+        ASSERT_TRUE(c.open(port));
+        c.ask("USER " + QByteArray(kLanUserDefault));
+        t.start();
+        EXPECT_EQ(c.ask("PASS mala"), "530 Login incorrect") << guess;
+        EXPECT_GE(t.elapsed(), guess * kDelayMs - 10) << guess;
+    }
+}
+
+TEST_F(LanFileServerTest, ADataConnectionCutByTheClientIsAnsweredWithTransferAborted)
+{
+    write(logs + "/GRANDE.grd", QByteArray(32 * 1024 * 1024, 'g')); // more than the system buffers take
+    const struct
+    {
+        const char *name;
+        const char *file;
+        bool duringTransfer; // else closed before RETR is sent
+    } cases[] = {
+        {"before RETR", "PRUEBA.grd", false},
+        {"during the transfer", "GRANDE.grd", true},
+    };
+    for (const auto &c : cases) {
+        Control control;
+        ASSERT_TRUE(login(control)) << c.name;
+        const QByteArray pasv = control.ask("EPSV");
+        const quint16 p = quint16(pasv.mid(pasv.indexOf("|||") + 3).split('|').front().toInt());
+        QTcpSocket data;
+        if (c.duringTransfer) {
+            EXPECT_TRUE(control.ask("RETR " + QByteArray(c.file)).startsWith("150")) << c.name;
+            data.connectToHost(QHostAddress::LocalHost, p);
+            ASSERT_TRUE(waitUntil([&] { return data.bytesAvailable() > 0; }, 5000)) << c.name;
+            data.abort();
+        } else {
+            data.connectToHost(QHostAddress::LocalHost, p);
+            ASSERT_TRUE(data.waitForConnected(3000)) << c.name;
+            data.abort();
+            // RETR right after the close, before the server has handled it.
+            EXPECT_TRUE(control.ask("RETR " + QByteArray(c.file)).startsWith("150")) << c.name;
+        }
+        EXPECT_EQ(control.line(), "426 Transfer aborted") << c.name;
+        // The session goes on: the next download is whole.
+        const QByteArray again = control.ask("EPSV");
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, quint16(again.mid(again.indexOf("|||") + 3).split('|').front().toInt()));
+        ASSERT_TRUE(next.waitForConnected(3000)) << c.name;
+        EXPECT_TRUE(control.ask("RETR PRUEBA.grd").startsWith("150")) << c.name;
+        EXPECT_EQ(control.line(), "226 Transfer complete") << c.name;
+        waitUntil([&] { return next.state() == QAbstractSocket::UnconnectedState; }, 3000);
+        EXPECT_EQ(next.readAll(), "grid") << c.name;
+    }
 }
 
 } // namespace

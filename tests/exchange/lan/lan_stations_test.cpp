@@ -5,7 +5,9 @@
 #include "support/qstring_print.h"
 #include "support/station_process.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -151,6 +153,41 @@ TEST_F(LanStationsTest, AStationThatGoesIsReportedAndTheOthersGoOn)
     EXPECT_EQ(slave2->ask("state"), "ok off nosync unlocked Desconectado del MASTER");
 }
 
+TEST_F(LanStationsTest, AStationKilledInsideTheImportsSaveStartsWithoutItsTemporaryFile)
+{
+    StationProcess &s = station();
+    ASSERT_EQ(s.ask("create PRUEBA"), "ok");
+    const QString logs = s.home() + "/logs";
+    const QStringList pair = QDir(logs).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(pair, (QStringList{"PRUEBA.grd", "PRUEBA.zqe"}));
+    const QStringList empty = readLines(logs + "/PRUEBA.grd");
+    // Enough QSOs that the log book outgrows the limit: the save ends half way.
+    QByteArray adif("<EOH>\r\n");
+    for (int i = 0; i < 20000; ++i)
+        adif += "<CALL:7>EA" + QByteArray::number(10000 + i) + " <QSO_DATE:8>20240316 <TIME_ON:4>1100 <BAND:3>20M "
+                "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <EOR>\r\n";
+    QFile file(s.home() + "/grande.adi");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(adif);
+    file.close();
+    ASSERT_EQ(s.ask("filelimit 1000000"), "ok");
+    EXPECT_EQ(s.ask("import " + file.fileName(), 120000), QString()) << "the import saved whole";
+    QStringList left = QDir(logs).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : pair)
+        left.removeOne(name);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression("^PRUEBA\\.grd\\.[A-Za-z0-9]{6}\\.kjztmp$").match(left[0]).hasMatch())
+        << left[0].toStdString();
+
+    // Started again: the log book as it was, nothing beside it.
+    StationProcess again(s.home(), lanPort, ftpPort);
+    QString error;
+    ASSERT_TRUE(again.start(&error)) << error.toStdString();
+    EXPECT_EQ(QDir(logs).entryList(QDir::Files | QDir::Hidden), pair);
+    EXPECT_EQ(readLines(logs + "/PRUEBA.grd"), empty);
+    EXPECT_EQ(again.ask("open PRUEBA"), "ok 0");
+}
+
 TEST_F(LanStationsTest, TheMasterChangingItsLogBookSendsItsSlavesAwayAndNoQsoCrosses)
 {
     const struct
@@ -193,7 +230,7 @@ TEST_F(LanStationsTest, TheMasterChangingItsLogBookSendsItsSlavesAwayAndNoQsoCro
 TEST_F(LanStationsTest, EveryStationKeepsTheSameTextAfterAnAddOrAnEditOnEitherSide)
 {
     masterWithSlaves(1);
-    // What the interpreter reads is upper-cased, ASCII letters only; a line break stays one.
+    // What the interpreter reads is upper-cased, accented letters too; a line break stays one.
     const struct
     {
         const char *name;
@@ -202,9 +239,9 @@ TEST_F(LanStationsTest, EveryStationKeepsTheSameTextAfterAnAddOrAnEditOnEitherSi
         int row;
         QString comment;
     } cases[] = {
-        {"added on the slave", slave1, "note nice sig", 2, "NICE SIG"},
+        {"added on the slave", slave1, "note qué tal", 2, "QUÉ TAL"},
         {"added on the master", master, "note tnx qso", 3, "TNX QSO"},
-        {"edited on the slave", slave1, "comment 1 gud dx|see u at ñandú", 1, "GUD DX\\nSEE U AT ñANDú"},
+        {"edited on the slave", slave1, "comment 1 gud dx|see u at ñandú", 1, "GUD DX\\nSEE U AT ÑANDÚ"},
         {"edited on the master", master, "comment 2 hello again", 2, "HELLO AGAIN"},
     };
     int qsos = 1;

@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -35,30 +37,53 @@ QString download(quint16 port, const QString &target)
     return error;
 }
 
-TEST(LogDownload, DownloadsWithinOneSecondEachKeepTheirReplacedPair)
+QByteArray contents(const QString &path)
 {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList everything(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A master serving the log book PRUEBA and a slave with its own logs folder.
+class LogDownloadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(master.path()).mkpath("logs");
+        QDir(slave.path()).mkpath("logs");
+        const QString logs = master.filePath("logs");
+        GridModel empty(30, 2);
+        empty.SetCells(0, 1, ">>");
+        grid = encodeGridFile(empty, QList<int>(30, 64));
+        write(logs + "/PRUEBA.grd", grid);
+        for (int i = 0; i < 101; ++i)
+            parameters += (i == 3 ? "1" : "--") + QByteArray("\r\n");
+        write(logs + "/PRUEBA.zqe", parameters);
+
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        server.start(lanFileServer(kLanUserDefault, kLanPassDefault, logs, master.path()), QHostAddress::LocalHost,
+                     port, nullptr);
+    }
+
     QTemporaryDir master, slave;
-    QDir(master.path()).mkpath("logs");
-    QDir(slave.path()).mkpath("logs");
-    const QString logs = master.filePath("logs");
-    GridModel empty(30, 2);
-    empty.SetCells(0, 1, ">>");
-    write(logs + "/PRUEBA.grd", encodeGridFile(empty, QList<int>(30, 64)));
-    QByteArray parameters;
-    for (int i = 0; i < 101; ++i)
-        parameters += (i == 3 ? "1" : "--") + QByteArray("\r\n");
-    write(logs + "/PRUEBA.zqe", parameters);
     const QString target = slave.filePath("logs");
+    QByteArray grid, parameters;
+    quint16 port = 0;
+    FtpServer server;
+};
+
+TEST_F(LogDownloadTest, DownloadsWithinOneSecondEachKeepTheirReplacedPair)
+{
     write(target + "/PRUEBA.grd", "old");
     write(target + "/PRUEBA.zqe", parameters);
-
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    FtpServer server;
-    server.start(lanFileServer(kLanUserDefault, kLanPassDefault, logs, master.path()), QHostAddress::LocalHost, port,
-                 nullptr);
 
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(download(port, target), QString()) << "download " << i;
@@ -67,6 +92,31 @@ TEST(LogDownload, DownloadsWithinOneSecondEachKeepTheirReplacedPair)
     // Nothing of the transfer stays beside the pair.
     EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"PRUEBA.grd", "PRUEBA.zqe", "reemplazados"}));
+}
+
+TEST_F(LogDownloadTest, ADownloadWritesThroughTheLinksOfTheLogBook)
+{
+    // The slave keeps its log books in a synced folder, linked from logs/.
+    const QString synced = slave.filePath("sincronizada");
+    QDir().mkpath(synced);
+    write(synced + "/PRUEBA.grd", "old grid");
+    write(synced + "/PRUEBA.zqe", "old parameters");
+    ASSERT_TRUE(QFile::link(synced + "/PRUEBA.grd", target + "/PRUEBA.grd"));
+    ASSERT_TRUE(QFile::link("../sincronizada/PRUEBA.zqe", target + "/PRUEBA.zqe"));
+
+    EXPECT_EQ(download(port, target), QString());
+    for (const char *name : {"/PRUEBA.grd", "/PRUEBA.zqe"})
+        EXPECT_TRUE(QFileInfo(target + name).isSymLink()) << name;
+    EXPECT_EQ(contents(synced + "/PRUEBA.grd"), grid);
+    EXPECT_EQ(contents(synced + "/PRUEBA.zqe"), parameters);
+    EXPECT_EQ(everything(synced), (QStringList{"PRUEBA.grd", "PRUEBA.zqe"}));
+    EXPECT_EQ(everything(target), (QStringList{"PRUEBA.grd", "PRUEBA.zqe", "reemplazados"}));
+    // The pair it replaced is kept as files.
+    QList<QByteArray> kept;
+    for (const QString &name : everything(target + "/reemplazados"))
+        kept << contents(target + "/reemplazados/" + name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QList<QByteArray>{"old grid", "old parameters"}));
 }
 
 } // namespace

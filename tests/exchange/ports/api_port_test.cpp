@@ -277,31 +277,45 @@ TEST_F(ApiPortTest, AnUnfinishedMessagePastTheLimitClosesTheConnection)
     EXPECT_EQ(rows(), 2);
 }
 
-TEST_F(ApiPortTest, ConnectionsPastTheLimitAreClosedAtOnce)
+TEST_F(ApiPortTest, IdleConnectionsGiveWayToALoggingProgram)
 {
-    std::vector<std::unique_ptr<QTcpSocket>> others;
-    for (int n = 1; n < ApiServer::kMaxConnections; ++n) {
-        others.push_back(std::make_unique<QTcpSocket>());
-        others.back()->connectToHost(QHostAddress::LocalHost, apiPort);
-        ASSERT_TRUE(others.back()->waitForConnected(3000));
-    }
-    QTcpSocket extra;
-    extra.connectToHost(QHostAddress::LocalHost, apiPort);
-    ASSERT_TRUE(waitUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }, 3000));
-    EXPECT_EQ(panel(5), QString::fromUtf8("API: conexión rechazada, ya hay 32 conexiones abiertas"));
-    for (const auto &s : others)
-        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+    // `client` and idle connections take every place.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    const auto open = [&](std::vector<std::unique_ptr<QTcpSocket>> &into) {
+        into.push_back(std::make_unique<QTcpSocket>());
+        into.back()->connectToHost(QHostAddress::LocalHost, apiPort);
+        return into.back()->waitForConnected(3000);
+    };
+    for (int n = 1; n < ApiServer::kMaxConnections; ++n)
+        ASSERT_TRUE(open(idle));
+    const auto closed = [](const QTcpSocket &s) { return s.state() == QAbstractSocket::UnconnectedState; };
 
-    // A place freed by a closed connection takes a new one, which is heard.
-    others.front()->disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return others.front()->state() == QAbstractSocket::UnconnectedState; }));
-    waitUntil([] { return false; }, 50);
-    QTcpSocket next;
-    next.connectToHost(QHostAddress::LocalHost, apiPort);
-    ASSERT_TRUE(next.waitForConnected(3000));
-    next.write(message("<COMMAND:3>Log ", adifField("CALL", "EA1ZZ")).toLatin1());
-    ASSERT_TRUE(waitRows(3));
-    EXPECT_EQ(cell(1, 1), "EA1ZZ");
+    // The logging program's connection takes the place of the one idle the longest.
+    QTcpSocket logger;
+    logger.connectToHost(QHostAddress::LocalHost, apiPort);
+    ASSERT_TRUE(logger.waitForConnected(3000));
+    ASSERT_TRUE(waitUntil([&] { return closed(client); }, 3000));
+    EXPECT_EQ(panel(5), QString::fromUtf8("API: cerrada la conexión que llevaba más tiempo inactiva, ya había 32 abiertas"));
+    int logged = 0;
+    const auto log = [&](const QString &call) {
+        logger.write(message("<COMMAND:3>Log ", adifField("CALL", call)).toLatin1());
+        ++logged;
+        return waitRows(logged + 2) && cell(1, logged) == call;
+    };
+    ASSERT_TRUE(log("EA1ZZ"));
+
+    // While it keeps logging, newcomers take the idle ones' places, the longest idle first.
+    std::vector<std::unique_ptr<QTcpSocket>> newcomers;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(open(newcomers));
+        ASSERT_TRUE(waitUntil([&] { return closed(*idle[n]); }, 3000)) << n;
+        ASSERT_TRUE(log("EA2Z" + QString(QChar(u'A' + n)))) << n;
+    }
+    EXPECT_EQ(logger.state(), QAbstractSocket::ConnectedState);
+    for (size_t n = 3; n < idle.size(); ++n)
+        EXPECT_EQ(idle[n]->state(), QAbstractSocket::ConnectedState) << n;
+    for (const auto &s : newcomers)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(ApiPortTest, UnfinishedTextIsLimitedAcrossAllConnections)

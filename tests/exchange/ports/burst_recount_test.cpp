@@ -3,12 +3,14 @@
 #include "core/grid/log_statistics.h"
 #include "core/logbook/score_keeper.h"
 #include "core/qso/new_qso_row.h"
+#include "platform/ini_file.h"
 #include "platform/string_grid.h"
 #include "platform/worker.h"
 #include "support/log_book_fixture.h"
 #include "support/ports_fixture.h"
 #include "support/qt_printers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -38,12 +40,12 @@ protected:
     }
 };
 
-QByteArray record(const QString &call, const QString &band, const QString &time)
+QByteArray record(const QString &call, const QString &band, const QString &time, const QByteArray &freq = {})
 {
     const QByteArray c = call.toLatin1(), b = band.toLatin1();
     return "<call:" + QByteArray::number(c.size()) + ">" + c + " <band:" + QByteArray::number(b.size()) + ">" + b
            + " <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>-12 <qso_date:8>20240305 <time_on:6>" + time.toLatin1()
-           + " <EOR>";
+           + (freq.isEmpty() ? QByteArray() : " <freq:" + QByteArray::number(freq.size()) + ">" + freq) + " <EOR>";
 }
 
 scoring::ScoreSheet sheetOf(const TStringGrid &grid)
@@ -127,6 +129,31 @@ TEST_F(BurstRecountTest, ABurstGivesWhatAFullRecountAfterEachAddGives)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), expected.readAll());
+}
+
+// Each record sets the frequency box, whose text the next start takes back:
+// config.ini is not rewritten for every record, and holds the last one's.
+TEST_F(BurstRecountTest, ABurstRewritesTheFrequencySettingAtMostOnceASecond)
+{
+    GridModel &grid = *Form1->StringGrid1->Model();
+    const int before = grid.RowCount();
+    constexpr int kRecords = 60;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kRecords; ++i)
+        Form1->IdUDPServer1UDPRead(record("EA1B" + QString::number(i), "20m", "101500",
+                                          "14.0" + QByteArray::number(10 + i)));
+    const QString last = "14.0" + QString::number(10 + kRecords - 1);
+    QStringList seen;
+    const auto watch = [&] {
+        const QString v = IniFile(homePath("config.ini")).value("LastFreq");
+        if (seen.isEmpty() || seen.last() != v)
+            seen << v;
+        return v == last;
+    };
+    ASSERT_TRUE(waitUntil([&] { return watch() && grid.RowCount() == before + kRecords; }, 20000));
+    EXPECT_EQ(Form1->leekey(QString(), "LastFreq"), last);
+    EXPECT_LE(seen.size(), clock.elapsed() / 1000 + 3) << seen.join(' ').toStdString();
 }
 
 } // namespace

@@ -89,14 +89,19 @@ TEST_F(ReceivedValuesTest, WhatIsLoggedAndPassedOnIsWhatWasSent)
         {"TCP EDITAR to a call of control characters", tcp,
          editarMessage("<CALL:2>\x01\x02 <QSO_DATE:8>20240316 <TIME_ON:4>1100 <ESTE:1>1 "), {},
          "EDITAR rechazado: falta el indicativo (CALL)"},
-        {"TCP band and mode outside the lists", tcp,
-         logMessage("<CALL:4>EA5H <BAND:5>2190M <MODE:3>JT9 <COMMENT:9>\r\nLINEA 1 "),
+        {"TCP comment starting with a line break", tcp,
+         logMessage("<CALL:4>EA5H <BAND:3>20M <MODE:3>FT8 <COMMENT:9>\r\nLINEA 1 "),
          {{4, "20M"}, {5, "FT8"}, {27, "LINEA 1"}}},
+        // Every letter upper-cased, the accented ones too: UTF-8 from a program, Windows-1252 from a station.
+        {"UDP accents", udp, QString::fromUtf8("<CALL:4>EA5I <COMMENT:7>qué tal <EOR>").toUtf8(),
+         {{27, QString::fromUtf8("QUÉ TAL")}}},
+        {"TCP accents", tcp, logMessage("<CALL:4>EA5J <COMMENT:13>l\xEDnea del a\xF1o "),
+         {{27, QString::fromUtf8("LÍNEA DEL AÑO")}}},
         // Cut datagrams: the value runs to the end of the text.
         {"UDP cut in the comment", udp, "<CALL:6>EA6IJK <BAND:3>20M <MODE:3>FT8 <COMMENT:20>TNX 73 KL",
          {{4, "20M"}, {5, "FT8"}, {27, "TNX 73 KL"}}},
         {"UDP cut in the band", udp, "<CALL:4>EA6L <MODE:3>FT4 <BAND:3>2", {{4, "20M"}, {5, "FT4"}}},
-        {"UDP cut in the mode", udp, "<CALL:4>EA6M <BAND:3>40M <MODE:3>FT", {{4, "40M"}, {5, "FT4"}}},
+        {"UDP cut in the mode", udp, "<CALL:4>EA6M <BAND:3>40M <MODE:3>FT", {{4, "40M"}, {5, "FT"}}},
         {"UDP cut in the locator", udp, "<CALL:4>EA6N <GRIDSQUARE:4>P", {{24, "P"}}},
         {"UDP cut in a report", udp, "<CALL:4>EA6O <RST_RCVD:3>-07 <RST_SENT:3>-0", {{6, "-0"}, {7, "-07"}}},
     };
@@ -115,6 +120,69 @@ TEST_F(ReceivedValuesTest, WhatIsLoggedAndPassedOnIsWhatWasSent)
         ASSERT_TRUE(waitUntil([&] { return output.hasPendingDatagrams(); })) << c.name;
         const QString sent = QString::fromLatin1(output.receiveDatagram().data());
         EXPECT_TRUE(sent.contains(adifField("FREQ", cell(29, before - 1)))) << c.name << ": " << sent.toStdString();
+    }
+    EXPECT_FALSE(output.hasPendingDatagrams());
+}
+
+// Each record follows a QSO on another band and mode: what it carries is
+// logged and passed on, whatever the selectors list or show.
+TEST_F(ReceivedValuesTest, BandModeAndFrequencyAreThoseTheRecordCarries)
+{
+    const bool udp = true, tcp = false;
+    const struct
+    {
+        const char *name;
+        bool udp;
+        QByteArray bytes;
+        const char *band, *mode, *freq;
+    } cases[] = {
+        {"UDP FT8 on 40 m", udp,
+         "<adif_ver:5>3.1.0\n<programid:6>WSJT-X\n<EOH>\n<call:5>K1ABC <gridsquare:4>FN42 <mode:3>FT8 "
+         "<rst_sent:3>-10 <rst_rcvd:3>-12 <qso_date:8>20240316 <time_on:6>101530 <band:3>40m <freq:8>7.075580 "
+         "<station_callsign:5>EA1ZZ <eor>",
+         "40M", "FT8", "7.075580"},
+        {"UDP Q65 as MFSK with its SUBMODE", udp,
+         "<call:5>W1XYZ <mode:4>MFSK <submode:3>Q65 <band:2>6m <freq:9>50.275000 <qso_date:8>20240316 "
+         "<time_on:6>102000 <rst_sent:3>-15 <rst_rcvd:3>-18 <eor>",
+         "6M", "Q65", "50.275000"},
+        {"TCP MSK144", tcp, logMessage("<CALL:5>K2DEF <BAND:2>2m <FREQ:7>144.360 <MODE:6>MSK144 "), "2M", "MSK144",
+         "144.360"},
+        {"UDP JS8 as MFSK with its SUBMODE", udp,
+         "<call:5>EA8JS <mode:4>MFSK <submode:3>JS8 <band:3>40m <freq:8>7.078000 <qso_date:8>20240316 "
+         "<time_on:6>103000 <rst_sent:3>-05 <rst_rcvd:3>-07 <eor>",
+         "40M", "JS8", "7.078000"},
+        {"UDP 630 m after 40 m", udp, "<call:4>N1LF <band:4>630m <freq:8>0.474200 <mode:4>WSPR <eor>", "630M",
+         "WSPR", "0.474200"},
+        {"UDP FT4 as MFSK with its SUBMODE", udp,
+         "<call:4>EA3X <mode:4>MFSK <submode:3>FT4 <band:3>20m <freq:9>14.080000 <rst_sent:3>+02 "
+         "<rst_rcvd:3>-01 <eor>",
+         "20M", "FT4", "14.080000"},
+        {"TCP 2190 m after 20 m", tcp, logMessage("<CALL:4>G3LF <BAND:5>2190m <FREQ:8>0.137500 <MODE:2>CW "),
+         "2190M", "CW", "0.137500"},
+        {"UDP 2190 m after 20 m", udp, "<call:4>G4LF <band:5>2190m <freq:8>0.137500 <mode:3>JT9 <eor>", "2190M",
+         "JT9", "0.137500"},
+        {"UDP CW on 40 m", udp, "<call:4>EA4C <band:3>40m <freq:8>7.012000 <mode:2>cw <eor>", "40M", "CW",
+         "7.012000"},
+        {"UDP without BAND, 14.074000 after 40 m", udp, "<call:4>EA5N <freq:9>14.074000 <mode:3>FT8 <eor>", "20M",
+         "FT8", "14.074000"},
+        {"TCP without BAND, 7.074000 after 20 m", tcp, logMessage("<CALL:4>EA6N <FREQ:8>7.074000 <MODE:3>FT4 "),
+         "40M", "FT4", "7.074000"},
+        // Only a record without band and frequency is logged on the band the selector shows.
+        {"TCP without BAND or FREQ", tcp, logMessage("<CALL:4>EA8N <MODE:3>SSB "), "20M", "SSB", ""},
+        {"UDP MSK144 without BAND", udp, "<call:4>EA7N <freq:9>50.260000 <mode:6>MSK144 <eor>", "6M", "MSK144",
+         "50.260000"},
+    };
+    for (const auto &c : cases) {
+        const int before = rows();
+        send(c.udp, c.bytes);
+        ASSERT_TRUE(waitRows(before + 1)) << c.name << ": " << panel(5).toStdString();
+        const int row = before - 1;
+        EXPECT_EQ(QStringList({cell(4, row), cell(5, row), cell(29, row)}), QStringList({c.band, c.mode, c.freq}))
+            << c.name;
+        ASSERT_TRUE(waitUntil([&] { return output.hasPendingDatagrams(); })) << c.name;
+        const QString sent = QString::fromLatin1(output.receiveDatagram().data());
+        for (const QString &f : {adifField("BAND", c.band), adifField("FREQ", c.freq), adifField("MODE", c.mode)})
+            EXPECT_TRUE(sent.contains(f)) << c.name << ": " << sent.toStdString();
     }
     EXPECT_FALSE(output.hasPendingDatagrams());
 }

@@ -62,12 +62,12 @@ TEST_F(UdpInputTest, RecordsOfOtherProgramsAreLogged)
                  {{1, "EA3X"}, {5, "FT4"}, {6, ""}, {7, ""}, {4, "40M"}}, "FT4 with empty reports");
     expectRecord("<CALL:4:S>EA4Y <BAND:5>2190M <MODE:3>JT9 <QSO_DATE:8:D>20240305 <TIME_ON:4>1020 "
                  "<RST_SENT:2>59 <RST_RCVD:2>58 <EOR>",
-                 {{1, "EA4Y"}, {4, "40M"}, {5, "FT4"}, {2, "10:20"}, {6, "59"}, {7, "58"}},
-                 "band and mode outside the lists count as absent, data types");
+                 {{1, "EA4Y"}, {4, "2190M"}, {5, "JT9"}, {2, "10:20"}, {6, "59"}, {7, "58"}},
+                 "band and mode outside the lists, data types");
     EXPECT_EQ(Form1->ComboBox1->currentText(), "40M");
     EXPECT_EQ(Form1->ComboBox2->currentText(), "FT4");
     // Windows-1252 from a program that does not send UTF-8.
-    expectRecord("<CALL:4>EA5Z <COMMENT:4>Pe\xF1" "a <EOR>", {{27, QString::fromUtf8("PEñA")}}, "Windows-1252");
+    expectRecord("<CALL:4>EA5Z <COMMENT:4>Pe\xF1" "a <EOR>", {{27, QString::fromUtf8("PEÑA")}}, "Windows-1252");
 }
 
 TEST_F(UdpInputTest, RecordsThatCannotBeLoggedAreIgnoredWithTheirReason)

@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "support/app_fixture.h"
 #include "support/qt_printers.h"
+#include "support/settle.h"
 
 #include <QFile>
 #include <QTest>
@@ -38,8 +39,9 @@ TEST_F(SecretMigrationTest, PasswordsLeaveTheFileOnceTheKeyringHoldsThem)
     migrateSecrets(ini(), store);
     // Readable at once, before the keyring answered.
     EXPECT_EQ(readNow(store, "eQSLPass"), "a&b=c%");
-    QTest::qWait(50);
-    EXPECT_EQ(readLines(ini()), (QStringList{"[section 1]", "eQSLUser=EA8ZZ", "Indicativo=EA8ZZ", "Locator=IL18"}));
+    const QStringList left{"[section 1]", "eQSLUser=EA8ZZ", "Indicativo=EA8ZZ", "Locator=IL18"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readLines(ini()) == left; }, 5000));
+    EXPECT_EQ(readLines(ini()), left);
     EXPECT_EQ(store.kept().value("eQSLPass"), "a&b=c%");
     EXPECT_EQ(store.kept().value("KJZPass"), "club pw");
     EXPECT_EQ(store.kept().size(), 2);
@@ -53,7 +55,7 @@ TEST_F(SecretMigrationTest, RefusedWriteLeavesTheFileAsItWasAndTheValueInMemory)
     int notices = 0;
     store.setNoKeyringNotice([&] { ++notices; });
     migrateSecrets(ini(), store);
-    QTest::qWait(50);
+    settle(); // the keyring's refusals answered
     EXPECT_EQ(iniBytes(), before);
     EXPECT_EQ(readNow(store, "DXClusterPass"), "secret2");
     EXPECT_TRUE(store.kept().isEmpty());
@@ -70,7 +72,8 @@ TEST_F(SecretMigrationTest, MissingKeyringIsToldOnceAndPasswordsStayInMemory)
     store.write("CallbookPass", "three", nullptr, {});
     EXPECT_EQ(readNow(store, "CallbookPass"), "three");
     EXPECT_EQ(readNow(store, "KJZPass"), "");
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices > 0; }, 5000));
+    settle();
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(readNow(store, "PasswordSMTP"), "two");
     EXPECT_EQ(readLines(ini()), (QStringList{"[section 1]", "eQSLPass=one", "PasswordSMTP=two"}));
@@ -81,11 +84,10 @@ TEST_F(SecretMigrationTest, WithoutAKeyringASavedPasswordDropsTheStaleClearTextO
     writeConfig({"eQSLUser=EA8ZZ", "eQSLPass=vieja", "DXClusterPass=igual", "KJZPass=club"});
     store.setMode(MemorySecretStore::Mode::Missing);
     migrateSecrets(ini(), store);
-    QTest::qWait(50);
+    settle(); // the keyring found missing
     store.write("eQSLPass", "nueva", nullptr, {});
     store.write("DXClusterPass", "igual", nullptr, {}); // saved again unchanged: still the one to survive
     store.remove("KJZPass", nullptr, {});
-    QTest::qWait(50);
     EXPECT_EQ(readNow(store, "eQSLPass"), "nueva");
     EXPECT_EQ(readLines(ini()), (QStringList{"[section 1]", "eQSLUser=EA8ZZ", "DXClusterPass=igual"}));
 
@@ -113,7 +115,7 @@ TEST_F(SecretMigrationTest, OnceTheKeyringIsFoundMissingItIsNotAskedAgainThisSes
     EXPECT_EQ(readNow(store, "eQSLPass"), "tecleada");
     EXPECT_EQ(readNow(store, "CallbookPass"), "");
     store.remove("KJZPass", nullptr, {});
-    QTest::qWait(50);
+    settle();
     EXPECT_EQ(store.requests(), asked);
     EXPECT_EQ(notices, 1);
 }
@@ -131,7 +133,7 @@ TEST_F(SecretMigrationTest, RemovedPasswordIsGoneAndAnswersAfterTheOwnerIsGoneAr
         QObject owner;
         store.read("KJZPass", &owner, [&](const QString &) { answered = true; });
     }
-    QTest::qWait(50);
+    settle();
     EXPECT_FALSE(answered);
 }
 

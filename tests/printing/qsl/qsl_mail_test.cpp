@@ -5,6 +5,7 @@
 #include "platform/secrets/secret_store.h"
 #include "platform/net/smtp_send.h"
 #include "printing/qsl/mail_settings_window.h"
+#include "support/settle.h"
 #include "support/smtp_stand_in.h"
 
 #include <QCheckBox>
@@ -448,7 +449,7 @@ TEST_F(QslMailTest, AQsoDeletedDuringTheSendIsNotMarked)
 TEST_F(QslMailTest, SettingsWindowKeepsThePasswordInTheStoreOnly)
 {
     configure(2525, "clave secreta");
-    QTest::qWait(10);
+    settle(); // the keyring's answers
     const QString ini = readLines(homePath("config.ini")).join("\n");
     EXPECT_TRUE(ini.contains("SMTP=localhost"));
     EXPECT_TRUE(ini.contains("PuertoSMTP=2525"));

@@ -3,6 +3,7 @@
 #include "radio/modem/mfsk_modem.h"
 #include "radio/modem/text_codec.h"
 #include "radio/modem/varicode.h"
+#include "radio/modem/varicode_stream.h"
 #include "radio/modem/viterbi.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,36 @@ TEST(MfskInterleaver, ReverseUndoesForwardAfterItsDelay)
         out.push_back(sym);
     }
     for (int n = delay; n < 100; ++n) EXPECT_EQ(out[n], in[n - delay]) << n;
+}
+
+TEST(MfskFraming, AnOverEndsAsFldigisDo)
+{
+    // After the text: CR, EOT, CR, a one that completes the last of them at
+    // the far end, then only zeros, which decode to nothing.
+    struct Text : TxSource
+    {
+        std::string left = "cq k";
+        int nextByte() override
+        {
+            if (left.empty()) return -1;
+            const int b = uint8_t(left.front());
+            left.erase(0, 1);
+            return b;
+        }
+        bool ending() const override { return left.empty(); }
+        void byteSent(uint8_t) override {}
+    } text;
+    VaricodeStream stream(&text, mfskFraming(40, 107));
+    std::string bits;
+    for (int b; (b = stream.next()) >= 0;) bits += char('0' + b);
+    const std::string end = mfskVaricode('\r') + mfskVaricode(4) + mfskVaricode('\r') + "1" + std::string(107, '0');
+    ASSERT_GE(bits.size(), end.size());
+    EXPECT_EQ(bits.substr(bits.size() - end.size()), end);
+    MfskVaricodeDecoder decoder;
+    std::string read;
+    for (char b : bits)
+        if (const auto byte = decoder.push(b - '0'); byte && *byte) read += char(*byte);
+    EXPECT_EQ(read, "cq k\r\x04\r");
 }
 
 } // namespace

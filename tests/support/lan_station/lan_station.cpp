@@ -16,6 +16,8 @@
 //   award NAME              an award name added in the edit window of row 1
 //   rows                    every QSO as CALL|DATE|TIME|BAND|MODE, separated by blanks
 //   cells ROW               the 30 cells of ROW, separated by tabs
+//   import PATH             the ADIF file PATH imported whole into the open log book
+//   filelimit BYTES         from now on a write beyond BYTES ends the program, as a kill would
 //   waitrows COUNT MS       until the log holds COUNT QSOs
 //   waitpanel INDEX MS TEXT until status panel INDEX reads TEXT
 //   panel INDEX             the text of status panel INDEX
@@ -29,6 +31,8 @@
 #include "core/logbook/log_book_window.h"
 #include "core/qso/qso_edit_window.h"
 #include "exchange/backup/staged_files.h"
+#include "exchange/import/adif_importing_window.h"
+#include "exchange/import/adif_preview_window.h"
 #include "exchange/lan/master_address_window.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
@@ -51,8 +55,10 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <deque>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -229,6 +235,28 @@ private:
         if (c == u"add" && w.size() == 2) {
             type(w[1]);
             return "ok " + QString::number(qsos());
+        }
+        if (c == u"import" && w.size() == 2) {
+            m_dialogs.answerPath(w[1]);
+            m_dialogs.onModal([](QWidget *window) {
+                window->show();
+                return 0;
+            });
+            Form1->ImportarADIF1->trigger();
+            if (!waitFor([] { return Worker::running() == 0 && !Form38->isVisible() && Form6->isVisible(); }, 60000))
+                return "fail no preview";
+            Form6->SpeedButton2->click();
+            waitFor([] { return !Form6->isVisible() && !Form38->isVisible(); }, 60000);
+            return "ok " + QString::number(qsos());
+        }
+        if (c == u"filelimit" && w.size() == 2) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = w[1].toULongLong();
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "ok" : "fail setrlimit";
         }
         if (c == u"addmany" && w.size() == 3) {
             for (int i = 1; i <= w[2].toInt(); ++i) {

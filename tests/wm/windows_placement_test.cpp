@@ -1,0 +1,91 @@
+// Windows opened for the first time, with no position of their own, open where
+// the user sees them beside the window that opened them: never over the main
+// window's menu bar, and two windows opened together side by side.
+#include "wm_fixture.h"
+
+#include "app/main_window.h"
+
+#include <QAction>
+
+namespace {
+
+QString frameText(const QRect &r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The window's frame once the window manager framed and placed it.
+QRect settledFrame(QWidget *window, const XView &x)
+{
+    const quint32 id = onGui([window] { return quint32(window->winId()); });
+    QRect frame;
+    waitUntil([&] {
+        const QRect before = x.frame(id);
+        const bool framed = before != onGui([window] { return window->geometry(); });
+        frame = before;
+        return framed && x.frame(id) == before;
+    });
+    return frame;
+}
+
+int menuBottom()
+{
+    return onGui([] {
+        const QWidget *menu = Form1->menuWidget();
+        return menu->mapToGlobal(QPoint(0, menu->height())).y();
+    });
+}
+
+void expectBelowTheMenu(const QRect &frame, const QString &what)
+{
+    if (frame.top() < menuBottom())
+        throw UserError(QString("\"%1\" at %2 covers the main window's menu bar (it ends at row %3)")
+                            .arg(what, frameText(frame))
+                            .arg(menuBottom())
+                            .toStdString());
+}
+
+} // namespace
+
+class WindowsPlacement : public WmFixture
+{
+};
+
+TEST_F(WindowsPlacement, FirstUseOpensOverOrBesideTheOpenerBelowTheMainMenu)
+{
+    openLogBook();
+    // A 14 cm card: the designer and its preview fit side by side on the screen.
+    cardAndQso(false, false);
+    // No stored place for the cluster window.
+    Form1->grabakey(QString(), "SpotLeft", "");
+    Form1->grabakey(QString(), "SpotTop", "");
+
+    EXPECT_EQ(act([] {
+                  const XView x;
+                  const QRect main = settledFrame(Form1, x);
+                  const QString alone[] = {QString::fromUtf8("DX Clúster"),
+                                           QString::fromUtf8("Panel de Control de Promoción de la Radio")};
+                  QAction *items[] = {Form1->DXSpiderCluster1, Form1->Control1};
+                  for (int i = 0; i < 2; ++i) {
+                      choose(items[i]);
+                      const QRect frame = settledFrame(waitForWindow(alone[i]), x);
+                      expectBelowTheMenu(frame, alone[i]);
+                      if (std::abs(frame.center().x() - main.center().x()) > 2)
+                          throw UserError(QString("\"%1\" at %2 is not centred over the main window at %3")
+                                              .arg(alone[i], frameText(frame), frameText(main))
+                                              .toStdString());
+                  }
+
+                  choose(Form1->ConfirmarPrintQSL1);
+                  const QString designerTitle = QString::fromUtf8("Configuración PrintQSL");
+                  const QRect designer = settledFrame(waitForWindow(designerTitle), x);
+                  const QRect preview = settledFrame(waitForWindow("Vista Previa PrintQSL"), x);
+                  expectBelowTheMenu(designer, designerTitle);
+                  expectBelowTheMenu(preview, "Vista Previa PrintQSL");
+                  if (designer.intersects(preview))
+                      throw UserError(QString("the designer at %1 and its preview at %2 cover each other")
+                                          .arg(frameText(designer), frameText(preview))
+                                          .toStdString());
+              }),
+              "");
+}
