@@ -14,6 +14,7 @@
 #include "radio/pskreporter/psk_reporter.h"
 #include "radio/scanner/cq_scanner.h"
 #include "radio/scanner/mmvari_scanner_modem.h"
+#include "radio/scanner/rewindable_audio.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,71 +106,134 @@ void BM_WindowReceivingWhileScanning(benchmark::State &state)
 }
 BENCHMARK(BM_WindowReceivingWhileScanning)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// How many single short CQs the scanners list: one "CQ CQ DE X X K" over
-// (BPSK31, about 10 s, 0 dB in 2500 Hz) starting at a random moment of the
-// sweep, eight trials at the frequency given; the air runs 45 s after it starts.
-void BM_SingleCqListed(benchmark::State &state)
+struct CqMode
 {
-    const int hz = int(state.range(0));
-    const bool mfsk = state.range(1) != 0;
-    const int mode = mfsk ? 8 : 4;
-    const double speed = mfsk ? 15.625 : 31.25;
-    int listed = 0, trials = 0;
-    for (auto _ : state) {
-        listed = trials = 0;
-        for (unsigned trial = 0; trial < 8; ++trial, ++trials) {
-            LoopbackChannel air;
-            air.setSeed(trial + 1);
-            air.setNoise(LoopbackChannel::noiseForSnr(0.125, 0));
-            kjz::modem::SharedCapture capture([&] { return air.endpoint(); });
-            TMMVARI vari2, vari3, them;
-            for (TMMVARI *m : {&vari2, &vari3, &them}) {
-                m->set_wMode(mode);
-                m->set_dblSpeed(speed);
+    const char *name;
+    int mode;
+    double speed;
+    int bucketHz; // as the window sets it for the mode
+    const char *text; // one CQ: about 10 s in BPSK, QPSK and RTTY, 13 s in MFSK16
+};
+constexpr CqMode kCqModes[] = {{"BPSK31", 4, 31.25, 100, "CQ CQ DE XX1ABC XX1ABC K "},
+                               {"QPSK31", 10, 31.25, 100, "CQ CQ DE XX1ABC XX1ABC K "},
+                               {"RTTY45", 5, 45.45, 300, "CQ CQ CQ DE XX1ABC XX1ABC XX1ABC XX1ABC PSE K "},
+                               {"MFSK16", 8, 15.625, 100, "CQ CQ DE XX1ABC XX1ABC K "}};
+
+struct TrialResult
+{
+    int listed = 0;    // hits of the station within 10 Hz of it
+    int others = 0;    // any other hit
+    int idleHolds = 0; // holds of 5 s or more not on the station while it sends
+    double overSeconds = 0;
+};
+
+// One station (hz 0: none) calls CQ once, S/N +10 dB in 2500 Hz, its over
+// starting `lead` ticks into the sweep; the air runs 50 s after that.
+TrialResult singleCq(const CqMode &m, int hz, unsigned seed, int lead)
+{
+    TrialResult r;
+    LoopbackChannel air;
+    air.setSeed(seed);
+    air.setNoise(LoopbackChannel::noiseForSnr(0.125, 10));
+    kjz::modem::SharedCapture capture([&] { return air.endpoint(); });
+    TMMVARI vari2, vari3, them;
+    for (TMMVARI *v : {&vari2, &vari3, &them}) {
+        v->set_wMode(m.mode);
+        v->set_dblSpeed(m.speed);
+    }
+    auto audio2 = std::make_unique<RewindableAudio>(capture.endpoint(), kScannerAudioSeconds);
+    auto audio3 = std::make_unique<RewindableAudio>(capture.endpoint(), kScannerAudioSeconds);
+    MmvariScannerModem m2(&vari2, audio2.get()), m3(&vari3, audio3.get());
+    vari2.setAudioBackend(std::move(audio2));
+    vari3.setAudioBackend(std::move(audio3));
+    TCqScanner scanner;
+    scanner.FFreqBucketHz = m.bucketHz;
+    QDateTime clock(QDate(2026, 12, 12), QTime(14, 5), Qt::UTC);
+    scanner.setClock([&] { return clock; });
+    scanner.setHitHandler([&](const QString &call, int at, int) {
+        (call == "XX1ABC" && std::abs(at - hz) <= 10 ? r.listed : r.others)++;
+    });
+    QObject::connect(&vari2, &TMMVARI::OnRxChar,
+                     [&](int n, const QString &c, int) { scanner.ScannerRxChar(scanner.Scanner2, m2, n, c); });
+    QObject::connect(&vari3, &TMMVARI::OnRxChar,
+                     [&](int n, const QString &c, int) { scanner.ScannerRxChar(scanner.Scanner3, m3, n, c); });
+    scanner.ScannerInit(m2, m3);
+    them.setAudioBackend(air.endpoint());
+    them.set_wRxCarrier(std::max(hz, 1000));
+    them.set_bNET(true);
+    them.set_bActive(true);
+    const QString text = m.text;
+    int next = 0;
+    QObject::connect(&them, &TMMVARI::OnGetTxChar, [&] {
+        if (next < text.size())
+            them.SendText(text.mid(next++, 1));
+    });
+    int overEnd = -1;
+    int held[2] = {0, 0};
+    bool onStation[2] = {false, false};
+    for (int tick = 0; tick < lead + 50000 / 21; ++tick) {
+        if (tick == lead && hz > 0) {
+            them.set_bTX(true);
+            them.set_bReqRX(true);
+        }
+        air.run(0.021);
+        clock = clock.addMSecs(21);
+        scanner.tick(false, m2, m3);
+        if (hz > 0 && tick >= lead && overEnd < 0 && !them.bTX())
+            overEnd = tick;
+        for (TScannerCtx *s : {&scanner.Scanner2, &scanner.Scanner3}) {
+            const int i = s->Id - 2;
+            if (s->State != ssHold) {
+                held[i] = 0;
+                continue;
             }
-            for (TMMVARI *m : {&vari2, &vari3}) m->setAudioBackend(capture.endpoint());
-            MmvariScannerModem m2(&vari2), m3(&vari3);
-            TCqScanner scanner;
-            QDateTime clock(QDate(2026, 12, 12), QTime(14, 5), Qt::UTC);
-            scanner.setClock([&] { return clock; });
-            int hits = 0;
-            scanner.setHitHandler([&](const QString &call, int at, int) { hits += call == "XX1ABC" && std::abs(at - hz) < 20; });
-            QObject::connect(&vari2, &TMMVARI::OnRxChar, [&](int n, const QString &c, int) { scanner.ScannerRxChar(scanner.Scanner2, m2, n, c); });
-            QObject::connect(&vari3, &TMMVARI::OnRxChar, [&](int n, const QString &c, int) { scanner.ScannerRxChar(scanner.Scanner3, m3, n, c); });
-            scanner.ScannerInit(m2, m3);
-            them.setAudioBackend(air.endpoint());
-            them.set_wRxCarrier(hz);
-            them.set_bNET(true);
-            them.set_bActive(true);
-            const QString text = "CQ CQ DE XX1ABC XX1ABC K ";
-            int next = 0;
-            QObject::connect(&them, &TMMVARI::OnGetTxChar, [&] {
-                if (next < text.size()) them.SendText(text.mid(next++, 1));
-            });
-            std::mt19937 rng(trial);
-            const int lead = int(rng() % 1000); // up to 21 s into the sweep
-            for (int tick = 0; tick < lead + 45000 / 21; ++tick) {
-                if (tick == lead) {
-                    them.set_bTX(true);
-                    them.set_bReqRX(true);
-                }
-                air.run(0.021);
-                clock = clock.addMSecs(21);
-                scanner.tick(false, m2, m3);
+            if (held[i]++ == 0)
+                onStation[i] = hz > 0 && tick >= lead && (overEnd < 0 || tick <= overEnd);
+            if (held[i] == 5000 / 21) {
+                const TMMVARI &v = s->Id == 2 ? vari2 : vari3;
+                r.idleHolds += !onStation[i] || std::abs(v.wRxCarrier() - hz) > 50;
             }
-            listed += hits > 0;
         }
     }
-    state.SetLabel(std::string(mfsk ? "MFSK16" : "BPSK31") + " single CQ at " + std::to_string(hz) + " Hz");
+    r.overSeconds = hz > 0 ? (overEnd - lead) * 0.021 : 0;
+    return r;
+}
+
+// How many single short CQs the scanners list: eight trials, each with its
+// own noise and its over starting at a random moment of the sweep (up to 21 s
+// in, the sweep's round trip being 12.6 s). "listed": listed once at its
+// frequency; "idle_holds": holds of 5 s or more anywhere else (with hz 0, on
+// noise alone).
+void BM_SingleCqListed(benchmark::State &state)
+{
+    const CqMode &m = kCqModes[state.range(0)];
+    const int hz = int(state.range(1));
+    int listed = 0, twice = 0, others = 0, idle = 0, firstFour = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        for (unsigned trial = 0; trial < 8; ++trial) {
+            std::mt19937 rng(trial);
+            const TrialResult r = singleCq(m, hz, trial + 1, int(rng() % 1000));
+            listed += r.listed == 1;
+            firstFour += trial < 4 && r.listed == 1;
+            twice += r.listed > 1;
+            others += r.others;
+            idle += r.idleHolds;
+            seconds = r.overSeconds;
+        }
+    }
+    state.SetLabel(std::string(m.name) + (hz ? " single CQ at " + std::to_string(hz) + " Hz" : " noise alone"));
     state.counters["listed"] = listed;
-    state.counters["trials"] = trials;
+    state.counters["listed_of_first_4"] = firstFour;
+    state.counters["twice"] = twice;
+    state.counters["other_hits"] = others;
+    state.counters["idle_holds"] = idle;
+    state.counters["over_s"] = seconds;
 }
 
 BENCHMARK(BM_SingleCqListed)
-    ->Args({1000, 0})
-    ->Args({1800, 0})
-    ->Args({1000, 1})
-    ->Args({1800, 1})
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 1800, 0}})
+    ->Args({3, 1480})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
@@ -198,3 +262,4 @@ void BM_CqMacroReport(benchmark::State &state)
 BENCHMARK(BM_CqMacroReport)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+

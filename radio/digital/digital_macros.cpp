@@ -5,6 +5,7 @@
 #include "core/geo/station_window.h"
 #include "core/logbook/log_book_window.h"
 #include "platform/dialogs.h"
+#include "platform/guard.h"
 #include "platform/memo.h"
 #include "radio/digital/color_grid.h"
 #include "radio/digital/digital_frequencies.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 void fondo(QWidget *w, const QColor &c)
@@ -72,20 +75,45 @@ void TForm11::aplicaMacro(const QString &texto, bool macro1)
         if (Form1)
             Form1->Edit5->clear();
     }
-    QTextCursor c(RichEdit2->document());
-    c.movePosition(QTextCursor::End);
-    QTextCharFormat normal;
-    normal.setForeground(RichEdit2->palette().color(QPalette::Text));
-    c.insertText(ExpandMacroTags(m.texto), normal);
-    pintaEnviado();
-    QTextCursor fin = RichEdit2->textCursor();
-    fin.movePosition(QTextCursor::End);
-    RichEdit2->setTextCursor(fin);
-    RichEdit2->setFocus();
-    if (m.tx)
-        VARI->set_bTX(true);
-    if (m.rx)
-        VARI->set_bReqRX(true);
+    const auto poneEnEnvio = [this](const QString &expandido, bool tx, bool rx) {
+        QTextCursor c(RichEdit2->document());
+        c.movePosition(QTextCursor::End);
+        QTextCharFormat normal;
+        normal.setForeground(RichEdit2->palette().color(QPalette::Text));
+        c.insertText(expandido, normal);
+        pintaEnviado();
+        QTextCursor fin = RichEdit2->textCursor();
+        fin.movePosition(QTextCursor::End);
+        RichEdit2->setTextCursor(fin);
+        RichEdit2->setFocus();
+        if (tx)
+            VARI->set_bTX(true);
+        if (rx)
+            VARI->set_bReqRX(true);
+    };
+    const QString expandido = ExpandMacroTags(m.texto);
+    // The over going out has sent its last character and is on its way back
+    // to receive: the send box is emptied when it ends, and a transmission
+    // asked for now would go with it. It starts once that over has ended.
+    const bool terminando =
+        VARI->bTX() && VARI->bReqRX() && m_indiceTx >= RichEdit2->document()->characterCount() - 1;
+    if (m.tx && terminando) {
+        auto espera = std::make_shared<QMetaObject::Connection>();
+        *espera = QObject::connect(
+            VARI, &TMMVARI::OnTxState, this, guarded([this, poneEnEnvio, expandido, rx = m.rx, espera](int estado) {
+                if (estado != 0)
+                    return;
+                QObject::disconnect(*espera);
+                // After the window has taken the end of the over (send box
+                // emptied, transmitter unkeyed); not once it is closed.
+                QTimer::singleShot(0, this, guarded([this, poneEnEnvio, expandido, rx] {
+                    if (isVisible() && VARI->bActive())
+                        poneEnEnvio(expandido, true, rx);
+                }));
+            }));
+    } else {
+        poneEnEnvio(expandido, m.tx, m.rx);
+    }
     autoReporte(m.texto);
     if (macro1 && m.automatico) {
         MacroAuto(1);

@@ -15,8 +15,10 @@ constexpr int kBufferChars = 200;
 constexpr int kAfcLockMs = 2000;
 constexpr int kWindow = 10;
 constexpr int kContestWindow = 16;
-// MFSK symbols summed before the tone group is looked for: about two each of
-// sixteen tones, so a busy group shows both its ends.
+// Symbols summed before the tone group is looked for: about two each of
+// MFSK16's sixteen tones, so a busy group shows both its ends. As many from
+// before the stop are summed with them: the sweep may have met an over's
+// last moment.
 constexpr int kCentreSymbols = 32;
 // A group standing less than this above the noise (`GroupFound::level`)
 // shows its ends only roughly: the spectrum is summed up to as long again,
@@ -28,6 +30,9 @@ constexpr double kClearLevel = 1;
 // summed on, up to a whole CQ's length (clear of the noise a short over
 // would be half gone by then).
 constexpr int kWholeGroupSymbols = 4 * kCentreSymbols;
+// The sweep may meet an over at its very end: the hold reads again from this
+// long before it stopped (a CQ of a dozen seconds, with its start).
+constexpr int kOverMs = 16000;
 
 bool callChar(QChar c)
 {
@@ -52,15 +57,22 @@ bool inRange(const TScannerCtx &s, int hz)
     return hz >= s.MinHz && hz <= s.MaxHz;
 }
 
-// MFSK's wide band gathers enough of a strong station's skirts to pass the
-// stop test far from it on a quiet air, where nothing can be read.
+// On a quiet air a band gathers enough of a strong station's skirts to pass
+// the stop test far from it, where nothing can be read.
 bool onSkirts(const ScannerModem &modem)
 {
-    if (modem.toneGroup().tones <= 0)
-        return false;
     const double half = modem.halfBandwidth();
     const int hz = modem.wRxCarrier();
     return onSkirtsOfStronger(modem.spectrumDb(), modem.spectrumBinHz(), hz - half, hz + half);
+}
+
+// The same of a group found in the summed spectrum (linear power).
+bool onSkirts(const std::vector<double> &power, double binHz, double centreHz, double halfHz)
+{
+    std::vector<float> db(power.size());
+    for (size_t k = 0; k < power.size(); ++k)
+        db[k] = float(10 * std::log10(std::max(power[k], 1e-30)));
+    return onSkirtsOfStronger(db, binHz, centreHz - halfHz, centreHz + halfHz);
 }
 
 } // namespace
@@ -85,7 +97,6 @@ void TCqScanner::ScannerInit(ScannerModem &vari2, ScannerModem &vari3)
         s->Direction = 1;
         s->PassHz = 0;
         s->Centring = false;
-        s->GroupPower.clear();
         m->listen();
         m->set_wRxCarrier(s->CurHz);
     }
@@ -118,7 +129,6 @@ void TCqScanner::resume(TScannerCtx &s, int from) const
     s.Buffer.clear();
     s.DwellCount = 0;
     s.Centring = false;
-    s.GroupPower.clear();
     boundedMove(s, from);
 }
 
@@ -144,6 +154,7 @@ void TCqScanner::enterHold(TScannerCtx &s, ScannerModem &modem)
     s.HoldStart = now();
     s.SeenCQ = false;
     s.Centring = modem.toneGroup().tones > 0;
+    s.CentreStage = 0;
     modem.set_bAFC(true);
 }
 
@@ -155,38 +166,46 @@ bool TCqScanner::centreOnGroup(TScannerCtx &s, ScannerModem &modem)
     if (group.tones <= 0) {
         // The mode was changed meanwhile: the hold goes on as in the others.
         s.Centring = false;
-        s.GroupPower.clear();
         return false;
     }
-    const std::vector<float> db = modem.spectrumDb();
-    s.GroupPower.resize(db.size());
-    for (size_t k = 0; k < db.size(); ++k)
-        s.GroupPower[k] += std::pow(10.0, db[k] / 10.0);
-    const double summed = s.HoldStart.msecsTo(now()) * group.spacingHz / 1000;
-    if (summed < kCentreSymbols)
+    const qint64 held = s.HoldStart.msecsTo(now());
+    const double summed = held * group.baud / 1000;
+    // The spectrum is looked at once 32, 64 and 128 symbols are summed.
+    const int stage = summed >= kWholeGroupSymbols      ? 3
+                      : summed >= 2 * kCentreSymbols ? 2
+                      : summed >= kCentreSymbols     ? 1
+                                                     : 0;
+    if (stage == s.CentreStage)
         return true;
+    s.CentreStage = stage;
     const int stop = modem.wRxCarrier();
     // The band reaches a group whose carrier lies this far off.
     const double reach = modem.halfBandwidth() + group.widthHz() / 2;
     // A strong station's skirts stop the sweep up to a group's width further.
     const double look = reach + group.widthHz();
-    const auto centre = toneGroupCentre(s.GroupPower, modem.spectrumBinHz(), group, stop - look, stop + look);
-    if ((!centre || centre->level < kClearLevel) && summed < 2 * kCentreSymbols)
+    const std::vector<double> power = modem.heardPower(int(held + 2 * kCentreSymbols * 1000 / group.baud));
+    auto centre = toneGroupCentre(power, modem.spectrumBinHz(), group, stop - look, stop + look);
+    if (centre && onSkirts(power, modem.spectrumBinHz(), centre->centreHz, group.widthHz() / 2))
+        centre.reset();
+    if ((!centre || centre->level < kClearLevel) && stage < 2)
         return true;
-    if (centre && centre->level < kClearLevel && centre->spanHz < group.widthHz() - group.spacingHz
-        && summed < kWholeGroupSymbols)
+    if (centre && centre->level < kClearLevel && centre->spanHz < group.widthHz() - group.spacingHz && stage < 3)
         return true;
     s.Centring = false;
-    s.GroupPower.clear();
-    // No group to be seen: the hold reads where the sweep stopped.
-    if (!centre)
-        return false;
+    if (!centre) {
+        // Nothing to hold on: noise or skirts stopped the sweep. As a hold
+        // that read nothing, its place is not looked at again soon.
+        MarkFreqIgnored(s.FreezeHz, FIgnoreFreqSeconds);
+        resume(s, s.FreezeHz);
+        return true;
+    }
     const int hz = int(std::lround(centre->centreHz));
     // The centre is found within a tone or so: a group that close to a bucket
     // listed a moment ago is the station listed there.
-    const int tone = int(std::ceil(group.spacingHz));
+    const int tone = int(std::ceil(group.baud));
     if (inRange(s, hz) && !IsFreqIgnored(hz - tone) && !IsFreqIgnored(hz) && !IsFreqIgnored(hz + tone)) {
         modem.set_wRxCarrier(hz);
+        modem.reread(int(kOverMs + held));
         return false;
     }
     // The other scanner's station, or one listed a moment ago: the sweep goes
@@ -217,7 +236,7 @@ void TCqScanner::ScannerStep(TScannerCtx &s, ScannerModem &modem)
             modem.set_wRxCarrier(s.CurHz);
             return;
         }
-        if (scannerSnrDb(modem.wSN()) >= FSnrThresholdDb && !onSkirts(modem))
+        if (modem.readingsSettled() && scannerSnrDb(modem.wSN()) >= FSnrThresholdDb && !onSkirts(modem))
             enterHold(s, modem);
         return;
     }
@@ -260,8 +279,14 @@ void TCqScanner::ScannerRxChar(TScannerCtx &s, ScannerModem &modem, int nIndex, 
 {
     if (nIndex != 0)
         return;
-    const QString c = strChar.toUpper();
-    if (c.isEmpty() || c == u"\n" || c == u"\b" || s.State != ssHold || !inRange(s, modem.wRxCarrier()))
+    QString c = strChar.toUpper();
+    // A line break parts words as a blank does: dropped, it glued the end of
+    // one over to the start of the next ("KCQ").
+    if (c == u"\r" || c == u"\t")
+        c = QStringLiteral(" ");
+    // While centring the modem reads beside the station, and all of it is read
+    // again from there.
+    if (c.isEmpty() || c == u"\n" || c == u"\b" || s.State != ssHold || s.Centring || !inRange(s, modem.wRxCarrier()))
         return;
     // The buffer keeps call characters and blanks only.
     if (!std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u' ' || callChar(ch); }))

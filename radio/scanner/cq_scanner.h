@@ -10,11 +10,16 @@
 #include <QHash>
 #include <QString>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
 
 enum TScannerState { ssScanning, ssHold };
+
+// Seconds of audio a scanner modem keeps for a hold to read again: an over
+// the sweep met at its end, and the hold's first seconds spent centring.
+constexpr int kScannerAudioSeconds = 26;
 
 struct TScannerCtx
 {
@@ -33,10 +38,10 @@ struct TScannerCtx
     // Hz to sweep on without stopping: the signal just left lies beyond the
     // range's end, the other scanner's to read, or was listed already.
     int PassHz = 0;
-    // MFSK: the hold's first symbols are spent finding the station's tone
-    // group in the spectrum, summed here, before the modem is set on it.
+    // The hold's first symbols are spent finding the station's tones in the
+    // spectrum before the modem is set on it; looked at in stages.
     bool Centring = false;
-    std::vector<double> GroupPower;
+    int CentreStage = 0;
 };
 
 // What a scanner uses of its modem.
@@ -52,14 +57,29 @@ public:
     virtual void listen() = 0;
     // Stopped.
     virtual void stop() = 0;
-    // The mode's MFSK tone group; no tones for the modes whose AFC finds a
-    // station the sweep stopped on.
+    // The mode's signal as a tone group; no tones: the modem's AFC alone
+    // finds a station the sweep stopped on.
     virtual ToneGroup toneGroup() const { return {}; }
+    // False while the readings rest on the first frames of audio after a
+    // start, when the noise reads as a signal.
+    virtual bool readingsSettled() const { return true; }
+    // Reads the last ms of audio again, afresh, at the carrier set now: an
+    // over the sweep met late is read from its start.
+    virtual void reread(int /*ms*/) {}
     // Half the receive band around the carrier, Hz.
     virtual double halfBandwidth() const { return 0; }
     // The latest power spectrum, dB per bin from 0 Hz, and the bins' width.
     virtual std::vector<float> spectrumDb() const { return {}; }
     virtual double spectrumBinHz() const { return 1; }
+    // The power spectrum of the last ms of audio heard, its frames summed;
+    // linear, per bin of spectrumBinHz() from 0 Hz.
+    virtual std::vector<double> heardPower(int /*ms*/) const
+    {
+        std::vector<double> power;
+        for (float db : spectrumDb())
+            power.push_back(std::pow(10.0, db / 10.0));
+        return power;
+    }
 };
 
 class TCqScanner

@@ -8,6 +8,7 @@
 #include "radio/modem/shared_capture.h"
 #include "radio/modem/tmmvari.h"
 #include "radio/scanner/cq_scanner.h"
+#include "radio/scanner/rewindable_audio.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,10 +26,14 @@
 void TForm11::ScannerSetup()
 {
     Captura = std::make_unique<kjz::modem::SharedCapture>();
-    for (TMMVARI *m : {VARI, VARI2, VARI3})
-        m->setAudioBackend(Captura->endpoint());
-    m_scan2 = MmvariScannerModem(VARI2);
-    m_scan3 = MmvariScannerModem(VARI3);
+    VARI->setAudioBackend(Captura->endpoint());
+    // The scanner modems keep what they heard, to read a station's over from
+    // its start; each modem owns its audio end for as long as the window lives.
+    for (auto [modem, scan] : {std::pair{VARI2, &m_scan2}, std::pair{VARI3, &m_scan3}}) {
+        auto audio = std::make_unique<RewindableAudio>(Captura->endpoint(), kScannerAudioSeconds);
+        *scan = MmvariScannerModem(modem, audio.get());
+        modem->setAudioBackend(std::move(audio));
+    }
     setHitHandler([this](const QString &call, int hz, int id) { AddScanHit(call, hz, id); });
     onEvent(VARI2, &TMMVARI::OnRxChar, this,
             [this](int nIndex, const QString &s, int wChar) { ScannerRxChar(VARI2, nIndex, s, wChar); });

@@ -7,5 +7,6 @@
 
 // db: the latest power spectrum, dB per bin of binHz from 0 Hz. True when the
 // strongest bin between fromHz and toHz stands so far below the spectrum's
-// strongest that it is a sender's splatter, not a station.
+// strongest that it is a sender's splatter, not a station, or holds no sound
+// at all.
 bool onSkirtsOfStronger(const std::vector<float> &db, double binHz, double fromHz, double toHz);

@@ -47,7 +47,7 @@ std::optional<GroupFound> toneGroupCentre(const std::vector<double> &summed, dou
     const int last = std::min(bins - 1, int(std::lround(toHz / binHz)));
     if (first > last)
         return std::nullopt;
-    const std::vector<double> power = overATone(summed, int(group.spacingHz / binHz / 2));
+    const std::vector<double> power = overATone(summed, int(group.baud / binHz / 2));
     // The noise floor: the median around the stretches looked at, which the
     // group covers less than half of.
     std::vector<double> around(power.begin() + std::max(0, first - width / 2),
@@ -79,8 +79,11 @@ std::optional<GroupFound> toneGroupCentre(const std::vector<double> &summed, dou
     const int middle = (lo + hi) / 2;
     const int quarter = width / 4;
     const double total = score(middle);
-    if (stretch(middle - width / 2, quarter) < kEdgeShare * total
-        || stretch(middle - width / 2 + width - quarter, quarter) < kEdgeShare * total)
+    // An even group's power is centred on its carrier whatever it sends, its
+    // steady carrier at the end of an over too.
+    if (!group.even
+        && (stretch(middle - width / 2, quarter) < kEdgeShare * total
+            || stretch(middle - width / 2 + width - quarter, quarter) < kEdgeShare * total))
         return std::nullopt;
     // The group's ends: its outermost bins standing clearly above the noise,
     // the stretch's place told only where to look. Its power is spread
@@ -94,5 +97,18 @@ std::optional<GroupFound> toneGroupCentre(const std::vector<double> &summed, dou
     for (int k = middle; k <= middle + width / 2 + quarter / 2; ++k)
         if (busy(k))
             high = k;
-    return GroupFound{(low + high) / 2.0 * binHz, noise > 0 ? total / width / noise : 1e9, (high - low) * binHz};
+    double centre = (low + high) / 2.0;
+    if (group.even) {
+        // Its power lies evenly about its middle: the centre of that power is
+        // found finer than the bins its ends fall in.
+        double weight = 0, moment = 0;
+        for (int k = std::max(0, low - quarter); k <= std::min(bins - 1, high + quarter); ++k) {
+            const double p = std::max(0.0, power[k] - floor);
+            weight += p;
+            moment += p * k;
+        }
+        if (weight > 0)
+            centre = moment / weight;
+    }
+    return GroupFound{centre * binHz, noise > 0 ? total / width / noise : 1e9, (high - low) * binHz};
 }

@@ -1,6 +1,8 @@
-// Where an MFSK station's tone group lies, from the power spectrum averaged
-// over a few dozen of its symbols: the scanner stops with only the group's edge
-// in its band, further off than the modem's own tracking reaches.
+// Where a station's tones lie, from the power spectrum averaged over a few
+// dozen of its symbols: the scanner stops with only the signal's edge in its
+// band, further off than the modem's own tracking reaches. Every mode's signal
+// is such a group: MFSK's tones, RTTY's mark and space, PSK's two idle tones
+// half a baud either side of its carrier; its carrier is the group's middle.
 #pragma once
 
 #include <optional>
@@ -10,7 +12,11 @@ struct ToneGroup
 {
     int tones = 0;
     double spacingHz = 0;
-    double widthHz() const { return tones * spacingHz; }
+    double baud = 0; // each tone is about this wide
+    // Its power lies evenly either side of its middle (PSK's), not only
+    // where the text has used its tones so far.
+    bool even = false;
+    double widthHz() const { return (tones - 1) * spacingHz + baud; }
 };
 
 struct GroupFound
@@ -27,6 +33,7 @@ struct GroupFound
 // power: linear, one value per bin of binHz from 0 Hz. The centre of the
 // group-wide stretch, centred between fromHz and toHz, that holds most of the
 // power standing above the noise; none unless that power fills the stretch to
-// both ends (a lone tone, as in a preamble, does not tell where its group is).
+// both ends (a lone tone, as in a preamble, does not tell where its group is),
+// save for an even group.
 std::optional<GroupFound> toneGroupCentre(const std::vector<double> &power, double binHz, const ToneGroup &group,
                                       double fromHz, double toHz);

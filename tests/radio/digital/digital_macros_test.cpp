@@ -207,6 +207,65 @@ TEST_F(AutoCqTest, MacroCaptionsReadAgainstTheirButtons)
     EXPECT_EQ(readableTextColour(QColor(0, 0, 0x80), Qt::black), QColor(Qt::white));
 }
 
+class ShippedMacrosTest : public DigitalFixture
+{
+protected:
+    void SetUp() override
+    {
+        DigitalFixture::SetUp();
+        openWindow();
+    }
+    // Runs the air, with the window's events, until done.
+    bool runUntil(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                air.run(0.25);
+                return done();
+            },
+            60000);
+    }
+};
+
+TEST_F(ShippedMacrosTest, AgnGoesOutWheneverItIsClicked)
+{
+    // "AGN?" clicked with nothing on the air, while "QRZ?" is still being
+    // sent, and at moments after the other station has printed "QRZ?"'s last
+    // letter, while that over's tail goes out or once it has ended: the send
+    // box is emptied at the end of an over, and a click in its tail went with
+    // it.
+    ASSERT_EQ(Form11->SpeedButton10->text(), "QRZ?");
+    ASSERT_EQ(Form11->SpeedButton11->text(), "AGN?");
+    const QString qrz = "QRZ? de EA1ABC EA1ABC K", agn = "AGN? AGN? pse K";
+    const struct {
+        const char *when;
+        bool qrzFirst;
+        QString printed; // clicked once the other station has printed this
+        double afterSeconds;
+    } cases[] = {{"nothing sent before", false, {}, 0}, {"QRZ? still going out", true, "QRZ? de", 0},
+                 {"QRZ? printed", true, qrz, 0},       {"0.3 s on", true, qrz, 0.3},
+                 {"0.6 s on", true, qrz, 0.6},         {"1 s on", true, qrz, 1.0},
+                 {"2 s on", true, qrz, 2.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        otherReceived.clear();
+        if (c.qrzFirst) {
+            QTest::mouseClick(Form11->SpeedButton10, Qt::LeftButton);
+            ASSERT_TRUE(runUntil([&] { return otherReceived.contains(c.printed); }));
+            air.run(c.afterSeconds);
+        }
+        QTest::mouseClick(Form11->SpeedButton11, Qt::LeftButton);
+        EXPECT_TRUE(runUntil([&] { return otherReceived.contains(agn) && !Form11->VARI->bTX(); }))
+            << otherReceived.toStdString();
+        air.run(3);
+        const QString heard = otherReceived.simplified();
+        EXPECT_EQ(heard.count(agn), 1) << heard.toStdString();
+        EXPECT_EQ(heard.count(qrz), c.qrzFirst ? 1 : 0) << heard.toStdString();
+        EXPECT_FALSE(Form11->VARI->bTX());
+        EXPECT_TRUE(Form11->RichEdit2->toPlainText().isEmpty());
+    }
+}
+
 class MacroEditorTest : public AppFixture
 {
 };

@@ -15,6 +15,8 @@ struct ScriptedModem : ScannerModem
     bool afc = false;
     bool listening = false;
     ToneGroup group;
+    std::vector<float> spectrum; // dB per bin of kBinHz
+    int rereadMs = 0, rereadAt = 0;
     int wRxCarrier() const override { return carrier; }
     void set_wRxCarrier(int hz) override { carrier = hz; }
     int wSN() const override { return sn(carrier); }
@@ -22,6 +24,14 @@ struct ScriptedModem : ScannerModem
     void listen() override { listening = true; }
     void stop() override { listening = false; }
     ToneGroup toneGroup() const override { return group; }
+    std::vector<float> spectrumDb() const override { return spectrum; }
+    double spectrumBinHz() const override { return kBinHz; }
+    void reread(int ms) override
+    {
+        rereadMs = ms;
+        rereadAt = carrier;
+    }
+    static constexpr double kBinHz = 8000.0 / 2048;
 };
 
 struct Hit
@@ -185,7 +195,7 @@ TEST(CqScanner, HoldListsTheCallIgnoresTheBucketAndSweepsOn)
     rig.receive(rig.scanner.Scanner2, rig.vari2, "xx1abc k\r\n");
     EXPECT_TRUE(rig.scanner.Scanner2.SeenCQ);
     EXPECT_TRUE(rig.scanner.Scanner2.AfcLocked);
-    EXPECT_EQ(rig.scanner.Scanner2.Buffer, "CQ CQ DE XX1ABC XX1ABC K");
+    EXPECT_EQ(rig.scanner.Scanner2.Buffer, "CQ CQ DE XX1ABC XX1ABC K ");
     // The station has stopped; the AFC wanders off after the noise.
     rig.vari2.carrier = 1262;
     rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssScanning; });
@@ -318,21 +328,56 @@ TEST(CqScanner, SkipOverIgnoredBucketsIsBounded)
     EXPECT_EQ(rig.vari2.carrier, rig.scanner.Scanner2.CurHz);
 }
 
-TEST(CqScanner, AnMfskHoldWithoutAGroupToCentreOnLastsItsThirtySeconds)
+TEST(CqScanner, AHoldCentresOnTheStationAndReadsItFromBeforeTheStop)
 {
-    // No group seen in the spectrum, or the mode changed to one without tone
-    // groups while the spectrum was summed: the hold reads where it stopped.
+    // A BPSK31 station at 1000 Hz, 20 dB above the noise in every bin it
+    // uses: the sweep stops with its band's edge on it, the hold sums the
+    // spectrum for 32 symbols, sets the modem on the station and has it read
+    // its audio again from 16 s before the stop, an over's length.
+    ScannerRig rig;
+    ScriptedModem &m = rig.vari2;
+    m.group = {2, 31.25, 31.25, true};
+    m.spectrum.assign(1024, -40);
+    for (int k = 0; k < 1024; ++k)
+        if (std::abs(k * ScriptedModem::kBinHz - 1000) <= 20)
+            m.spectrum[size_t(k)] = -20;
+    m.sn = [](int hz) { return hz >= 930 && hz <= 1070 ? 30 : 0; };
+    rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssHold; });
+    ASSERT_EQ(m.carrier, 930);
+    const QDateTime stop = rig.clock;
+    rig.ticksUntil([&] { return m.rereadMs > 0; });
+    // The first tick past 32 symbols (1024 ms).
+    EXPECT_EQ(stop.msecsTo(rig.clock), 49 * 21);
+    EXPECT_EQ(m.rereadAt, 1000);
+    EXPECT_EQ(m.rereadMs, 16000 + 49 * 21);
+    // Text read while the spectrum was summed, beside the station, is not kept.
+    EXPECT_TRUE(rig.scanner.Scanner2.Buffer.isEmpty());
+    rig.receive(rig.scanner.Scanner2, m, "cq cq de xx1abc k ");
+    rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssScanning; });
+    ASSERT_EQ(rig.hits.size(), 1u);
+    EXPECT_EQ(rig.hits[0].hz, 1000);
+    EXPECT_EQ(stop.msecsTo(rig.clock) / 1000, 30);
+}
+
+TEST(CqScanner, AStopWithoutAStationsTonesEndsWhenTheSpectrumIsSummed)
+{
+    // No tones seen in the spectrum: noise, skirts or an over's last moment
+    // stopped the sweep, which goes on when the summing ends (64 symbols of
+    // MFSK16, 4 s), the place ignored as after a hold that read nothing. A mode
+    // changed to one without tone groups meanwhile: the hold reads where it
+    // stopped, for its 30 seconds.
     for (const bool modeChanged : {false, true}) {
         ScannerRig rig;
-        rig.vari2.group = {16, 15.625};
+        rig.vari2.group = {16, 15.625, 15.625};
         rig.vari2.sn = [](int hz) { return hz == 300 ? 30 : 0; };
         rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssHold; });
         const QDateTime start = rig.clock;
         if (modeChanged)
             rig.vari2.group = {};
         rig.ticksUntil([&] { return rig.scanner.Scanner2.State != ssHold; }, 40000 / 21);
-        EXPECT_EQ(start.msecsTo(rig.clock) / 1000, 30) << modeChanged;
+        EXPECT_EQ(start.msecsTo(rig.clock) / 1000, modeChanged ? 30 : 4) << modeChanged;
         EXPECT_TRUE(rig.scanner.IsFreqIgnored(300)) << modeChanged;
+        EXPECT_EQ(rig.vari2.rereadMs, 0) << modeChanged;
     }
 }
 
@@ -356,6 +401,21 @@ TEST(CqScanner, NoiseCharactersDoNoHarm)
     EXPECT_EQ(s.Buffer, before);
     rig.scanner.ScannerRxChar(rig.scanner.Scanner3, rig.vari3, 0, "Q");
     EXPECT_TRUE(rig.scanner.Scanner3.Buffer.isEmpty());
+}
+
+TEST(CqScanner, ALineBreakPartsWordsAsABlankDoes)
+{
+    // Two overs back to back, each ended by a line break: kept as a blank,
+    // the second over's CQ is a word of its own.
+    ScannerRig rig;
+    rig.vari2.sn = [](int hz) { return hz == 50 ? 30 : 0; };
+    rig.ticksUntil([&] { return rig.scanner.Scanner2.State == ssHold; });
+    TScannerCtx &s = rig.scanner.Scanner2;
+    rig.receive(s, rig.vari2, "xx2zz k\r\ncq de xx1abc\txx1abc k\r\n");
+    EXPECT_EQ(s.Buffer, "XX2ZZ K CQ DE XX1ABC XX1ABC K ");
+    rig.ticksUntil([&] { return s.State == ssScanning; });
+    ASSERT_EQ(rig.hits.size(), 1u);
+    EXPECT_EQ(rig.hits[0].call, "XX1ABC");
 }
 
 TEST(CqScanner, BufferKeepsTheLatest200Characters)

@@ -241,6 +241,37 @@ TEST_F(ScannerWindowTest, TheUpperScannerFindsAStationAbove1500)
     EXPECT_TRUE(hits().endsWith("VARI3")) << hits().toStdString();
 }
 
+TEST_F(ScannerWindowTest, ASingleShortCqMetNearItsEndIsListedOnce)
+{
+    // One CQ of about 10 s at 1800 Hz, S/N +10 dB in 2500 Hz, starting just
+    // after the upper sweep has passed it: the sweep comes back to it only
+    // in the over's last second, and the hold reads it from its start.
+    open();
+    tuneOther(4, 31.25, 1800);
+    air.setNoise(kjz::modem::LoopbackChannel::noiseForSnr(0.125, 10));
+    for (int i = 0; i < 60000 / 21 && !(Form11->Scanner3.CurHz > 1900 && Form11->Scanner3.Direction > 0); ++i)
+        tick();
+    otherText = "CQ CQ DE XX1ABC XX1ABC K ";
+    otherNext = 0;
+    other.set_bTX(true);
+    other.set_bReqRX(true);
+    QDateTime stop;
+    for (int i = 0; i < 50000 / 21; ++i) {
+        tick();
+        if (!stop.isValid() && Form11->Scanner3.State == ssHold)
+            stop = clock;
+    }
+    ASSERT_TRUE(stop.isValid());
+    EXPECT_FALSE(other.bTX());
+    const QStringList lines = hits().split(u'\n');
+    ASSERT_EQ(lines.size(), 1) << hits().toStdString();
+    const QStringList parts = lines[0].split(" | ");
+    ASSERT_EQ(parts.size(), 4) << hits().toStdString();
+    EXPECT_EQ(parts[1], "XX1ABC");
+    EXPECT_NEAR(parts[2].chopped(3).toInt(), 1800, 5);
+    EXPECT_EQ(parts[3], "VARI3");
+}
+
 TEST_F(ScannerWindowTest, NoStepWhileTheMainModemSends)
 {
     open();

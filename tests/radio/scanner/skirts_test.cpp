@@ -15,7 +15,7 @@ std::vector<float> airWith(float strongDb, float weakDb, float floorDb)
     return db;
 }
 
-TEST(Skirts, OnlyWhatStandsFarBelowTheStrongestIsSkirts)
+TEST(Skirts, OnlyWhatStandsFarBelowTheStrongestOrNoSoundIsSkirts)
 {
     const struct {
         const char *name;
@@ -26,6 +26,8 @@ TEST(Skirts, OnlyWhatStandsFarBelowTheStrongestIsSkirts)
         {"weak station 30 dB down", airWith(-17, -47, -85), false},
         {"the strongest itself", airWith(-17, -17, -85), false},
         {"noise only", airWith(-20, -20, -20), false},
+        // The modem's spectrum of digital silence, just after an over.
+        {"no sound at all", airWith(-120, -120, -120), true},
         {"no spectrum yet", {}, false},
     };
     for (const auto &c : cases)

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr double kBinHz = 8000.0 / 2048;
-const ToneGroup kMfsk16{16, 15.625};
+const ToneGroup kMfsk16{16, 15.625, 15.625};
 
 // A spectrum averaged over a couple of seconds: noise of power 1 per bin that
 // still wanders a little, and an MFSK16 group whose tones were sent as often
