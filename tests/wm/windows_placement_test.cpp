@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace {
 
@@ -67,6 +68,10 @@ TEST_F(WindowsPlacement, FirstUseOpensOverOrBesideTheOpenerBelowTheMainMenu)
                                            QString::fromUtf8("Panel de Control de Promoción de la Radio")};
                   QAction *items[] = {Form1->DXSpiderCluster1, Form1->Control1};
                   for (int i = 0; i < 2; ++i) {
+                      // The menu is the main window's: it is the active window when the item is chosen.
+                      onGui([] { Form1->activateWindow(); });
+                      if (!waitUntil([] { return onGui([] { return QApplication::activeWindow() == Form1; }); }))
+                          throw UserError("the main window does not become the active window");
                       choose(items[i]);
                       const QRect frame = settledFrame(waitForWindow(alone[i]), x);
                       expectBelowTheMenu(frame, alone[i]);
