@@ -63,6 +63,8 @@ TForm1::TForm1(QWidget *parent)
 TForm1::~TForm1()
 {
     ReceivedTexts::setCarrier(nullptr);
+    // The settings end with the window at the latest.
+    closeSettings();
     if (Form1 == this)
         Form1 = nullptr;
 }
