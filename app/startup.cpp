@@ -133,10 +133,13 @@ void installCallbookSessions()
 }
 
 // The open log book and the main window's parts they use, to the windows of
-// the import and export, the LAN, the backups, eQSL, the callbooks and printing.
+// the log book, the import and export, the LAN, the backups, eQSL, the
+// callbooks and printing.
 void handOverLogBook()
 {
     LogBook *libro = Form1->libro.get();
+    Form17->libro = libro;
+    Form35->log = &libro->cells();
     Form9->libro = libro;
     Form9->libroAbierto = [] {
         LibroExportado l;
