@@ -56,8 +56,8 @@
 #include "printing/qsl/qsl_preview_window.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
