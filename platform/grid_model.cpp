@@ -1,5 +1,7 @@
 #include "platform/grid_model.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -23,6 +25,28 @@ void setEnd(QChar *p, int col, quint32 end)
 {
     p[1 + 2 * col] = QChar(char16_t(end & 0xFFFF));
     p[2 + 2 * col] = QChar(char16_t(end >> 16));
+}
+
+// Sizes a row for cells of the given lengths and writes its count and end
+// offsets; the answer is where the cells' texts go (nullptr for an empty row).
+QChar *sizeRow(QString &packed, int cols, const quint32 *lengths)
+{
+    qsizetype size = 0;
+    for (int c = 0; c < cols; ++c)
+        size += lengths[c];
+    if (size == 0) {
+        packed.clear();
+        return nullptr;
+    }
+    packed.resize(textStart(cols) + size);
+    QChar *p = packed.data();
+    p[0] = QChar(char16_t(cols));
+    quint32 end = 0;
+    for (int c = 0; c < cols; ++c) {
+        end += lengths[c];
+        setEnd(p, c, end);
+    }
+    return p + textStart(cols);
 }
 
 } // namespace
@@ -122,6 +146,16 @@ QStringView GridModel::Snapshot::CellView(int col, int row) const
     return cellOf(m_rows[row], col);
 }
 
+GridModel::Snapshot::Snapshot(int cols, int rows) : m_cols(qMax(cols, 0))
+{
+    m_rows.resize(rows);
+}
+
+QChar *GridModel::Snapshot::SetRow(int row, const quint32 *lengths)
+{
+    return sizeRow(m_rows.edit(row).packed, m_cols, lengths);
+}
+
 GridModel::Snapshot GridModel::TakeSnapshot() const
 {
     Snapshot s;
@@ -137,25 +171,12 @@ QString GridModel::Cells(int col, int row) const
 
 void GridModel::setRowFrom(Row &row, int cols, const QList<QStringView> &cells)
 {
-    qsizetype size = 0;
-    for (int c = 0; c < cols && c < cells.size(); ++c)
-        size += cells[c].size();
-    if (size == 0) {
-        row.packed.clear();
-        return;
-    }
-    row.packed.resize(textStart(cols) + size);
-    QChar *p = row.packed.data();
-    p[0] = QChar(char16_t(cols));
-    QChar *text = p + textStart(cols);
-    quint32 end = 0;
-    for (int c = 0; c < cols; ++c) {
-        if (c < cells.size()) {
-            std::copy(cells[c].begin(), cells[c].end(), text + end);
-            end += quint32(cells[c].size());
-        }
-        setEnd(p, c, end);
-    }
+    QVarLengthArray<quint32, 64> lengths(cols);
+    for (int c = 0; c < cols; ++c)
+        lengths[c] = c < cells.size() ? quint32(cells[c].size()) : 0;
+    QChar *text = sizeRow(row.packed, cols, lengths.constData());
+    for (int c = 0; text && c < cols && c < cells.size(); ++c)
+        text = std::copy(cells[c].begin(), cells[c].end(), text);
 }
 
 void GridModel::SetCells(int col, int row, const QString &value)
