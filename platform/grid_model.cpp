@@ -27,18 +27,17 @@ void setEnd(QChar *p, int col, quint32 end)
     p[2 + 2 * col] = QChar(char16_t(end >> 16));
 }
 
-// Sizes a row for cells of the given lengths and writes its count and end
-// offsets; the answer is where the cells' texts go (nullptr for an empty row).
-QChar *sizeRow(QString &packed, int cols, const quint32 *lengths)
+// A row's string for cells of the given lengths, its count and end offsets
+// written; the cells' texts go from textStart on. Sized exactly, not with
+// room to grow: a log holds many rows and few of them change.
+QString sizedRow(int cols, const quint32 *lengths)
 {
     qsizetype size = 0;
     for (int c = 0; c < cols; ++c)
         size += lengths[c];
-    if (size == 0) {
-        packed.clear();
-        return nullptr;
-    }
-    packed.resize(textStart(cols) + size);
+    if (size == 0)
+        return {};
+    QString packed(textStart(cols) + size, Qt::Uninitialized);
     QChar *p = packed.data();
     p[0] = QChar(char16_t(cols));
     quint32 end = 0;
@@ -46,7 +45,7 @@ QChar *sizeRow(QString &packed, int cols, const quint32 *lengths)
         end += lengths[c];
         setEnd(p, c, end);
     }
-    return p + textStart(cols);
+    return packed;
 }
 
 } // namespace
@@ -153,7 +152,9 @@ GridModel::Snapshot::Snapshot(int cols, int rows) : m_cols(qMax(cols, 0))
 
 QChar *GridModel::Snapshot::SetRow(int row, const quint32 *lengths)
 {
-    return sizeRow(m_rows.edit(row).packed, m_cols, lengths);
+    QString &packed = m_rows.edit(row).packed;
+    packed = sizedRow(m_cols, lengths);
+    return packed.isEmpty() ? nullptr : packed.data() + textStart(m_cols);
 }
 
 GridModel::Snapshot GridModel::TakeSnapshot() const
@@ -174,9 +175,13 @@ void GridModel::setRowFrom(Row &row, int cols, const QList<QStringView> &cells)
     QVarLengthArray<quint32, 64> lengths(cols);
     for (int c = 0; c < cols; ++c)
         lengths[c] = c < cells.size() ? quint32(cells[c].size()) : 0;
-    QChar *text = sizeRow(row.packed, cols, lengths.constData());
-    for (int c = 0; text && c < cols && c < cells.size(); ++c)
-        text = std::copy(cells[c].begin(), cells[c].end(), text);
+    QString packed = sizedRow(cols, lengths.constData());
+    if (!packed.isEmpty()) {
+        QChar *text = packed.data() + textStart(cols);
+        for (int c = 0; c < cols && c < cells.size(); ++c)
+            text = std::copy(cells[c].begin(), cells[c].end(), text);
+    }
+    row.packed = std::move(packed);
 }
 
 void GridModel::SetCells(int col, int row, const QString &value)
