@@ -22,7 +22,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,18 @@ bool runUntil(const std::function<bool()> &done, int ms)
     return done();
 }
 
+double minimum(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 void BM_OpenLog(benchmark::State &state)
 {
     const bool shown = state.range(0) != 0;
@@ -88,7 +102,8 @@ void BM_OpenLog(benchmark::State &state)
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] { longestStall = qMax(longestStall, sinceTick.restart()); });
         GridPaints paints(Form1->StringGrid1->viewport());
-        double stalls = 0, cpu = 0;
+        double cpu = 0;
+        std::vector<double> opens, stalls;
         int n = 0;
         bool intact = true;
         for (auto _ : state) {
@@ -102,6 +117,8 @@ void BM_OpenLog(benchmark::State &state)
             longestStall = 0;
             state.ResumeTiming();
             const double cpuBefore = threadCpuMs();
+            QElapsedTimer open;
+            open.start();
             sinceTick.start();
             ticker.start();
             Form19->SpeedButton1Click();
@@ -112,11 +129,16 @@ void BM_OpenLog(benchmark::State &state)
             ticker.stop();
             cpu += threadCpuMs() - cpuBefore;
             state.PauseTiming();
-            stalls += double(qMax(longestStall, sinceTick.elapsed()));
+            opens.push_back(double(open.nsecsElapsed()) / 1e6);
+            stalls.push_back(double(qMax(longestStall, sinceTick.elapsed())));
             intact = intact && Form1->StringGrid1->RowCount() == kQsos + 2 && Form1->Label49->text() + ".zqe" == entry;
             state.ResumeTiming();
         }
-        state.counters["longest_stall_ms"] = stalls / double(state.iterations());
+        // The first open meets a cold cache and fresh memory: min and median tell the usual case.
+        state.counters["open_ms_min"] = minimum(opens);
+        state.counters["open_ms_median"] = median(opens);
+        state.counters["stall_ms_median"] = median(stalls);
+        state.counters["stall_ms_max"] = *std::max_element(stalls.begin(), stalls.end());
         state.counters["ui_thread_cpu_ms"] = cpu / double(state.iterations());
         if (!intact)
             state.SkipWithError("a log book did not open whole");
@@ -130,4 +152,4 @@ void BM_OpenLog(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OpenLog)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(BM_OpenLog)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
