@@ -81,7 +81,7 @@ TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
     // new rows only, not its whole viewport after a full relayout as for other changes.
     // This takes the place of the view's own rowCountChanged, which the vertical
     // header's sectionCountChanged reaches; should Qt reach it some other way, the
-    // view keeps its own handling (slower, as right).
+    // view keeps its own handling (right, only slower).
     const bool rowCount =
         disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int)));
     if (rowCount)
