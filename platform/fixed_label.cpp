@@ -1,10 +1,7 @@
 #include "platform/fixed_label.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QHelpEvent>
-#include <QPaintEngine>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -59,88 +56,6 @@ TFixedLabel::Shown &TFixedLabel::shown() const
 QString TFixedLabel::shownText() const
 {
     return shown().text;
-}
-
-namespace {
-// What can change how the widgets behind a label look where it stands.
-bool changesWhatIsBehind(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::EnabledChange:
-    case QEvent::ParentChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::ActivationChange:
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-    case QEvent::ScreenChangeInternal:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The colour of an image all of one opaque colour, as a plain panel behind a label is; else none.
-QColor oneColour(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    if (qAlpha(first) != 255)
-        return {};
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != first)
-                return {};
-    return QColor::fromRgb(first);
-}
-} // namespace
-
-void TFixedLabel::keepBehind(QPainter &painter, const QRegion &painted)
-{
-    // Only a paint of the whole label into its window's backing store has what is behind it all.
-    QPaintEngine *engine = painter.paintEngine();
-    QBackingStore *store = backingStore();
-    if (!engine || !store || engine->paintDevice() != store->paintDevice() || !QRegion(rect()).subtracted(painted).isEmpty()
-        || engine->paintDevice()->devType() != QInternal::Image || painter.deviceTransform().type() > QTransform::TxScale)
-        return;
-    const QImage &image = *static_cast<const QImage *>(engine->paintDevice());
-    const QRect onImage = painter.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
-    if (onImage.isEmpty() || !image.rect().contains(onImage))
-        return;
-    m_behind = image.copy(onImage);
-    m_behind.setDevicePixelRatio(image.devicePixelRatio());
-    m_behindColour = oneColour(m_behind);
-    for (QWidget *w = this; w; w = w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched << w;
-    }
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TFixedLabel::forgetBehind()
-{
-    for (QWidget *w : std::as_const(m_watched))
-        w->removeEventFilter(this);
-    m_watched.clear();
-    m_behind = QImage();
-    m_behindColour = QColor();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    // The widgets behind paint the label's place again, and the label keeps it anew.
-    update();
-}
-
-bool TFixedLabel::eventFilter(QObject *watched, QEvent *e)
-{
-    // A window moved on the screen keeps what it shows.
-    const bool windowMoved = e->type() == QEvent::Move && watched != this && static_cast<QWidget *>(watched)->isWindow();
-    if (!m_behind.isNull() && changesWhatIsBehind(e->type()) && !windowMoved)
-        forgetBehind();
-    return false;
 }
 
 bool TFixedLabel::event(QEvent *e)
@@ -204,15 +119,9 @@ void drawLine(QPainter &painter, const QRect &rect, const QTextLayout &layout)
 }
 } // namespace
 
-void TFixedLabel::paintEvent(QPaintEvent *e)
+void TFixedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_behind.isNull())
-        keepBehind(painter, e->region());
-    else if (m_behindColour.isValid())
-        painter.fillRect(rect(), m_behindColour);
-    else
-        painter.drawImage(QPoint(0, 0), m_behind);
     drawFrame(&painter);
     const int alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
     Shown &s = shown();

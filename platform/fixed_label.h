@@ -1,8 +1,6 @@
 #pragma once
-#include <QColor>
 #include <QFont>
 #include <QHash>
-#include <QImage>
 #include <QLabel>
 #include <memory>
 
@@ -25,7 +23,6 @@ public:
 
 protected:
     bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     QRect textRect() const;
 
@@ -36,16 +33,6 @@ private:
         std::shared_ptr<QTextLayout> line; // laid out at its first paint
     };
     Shown &shown() const;
-    void keepBehind(QPainter &painter, const QRegion &painted);
-    void forgetBehind();
-
-    // What the widgets behind draw where the label stands, kept from a paint of
-    // the whole label in its window: drawn back by the label itself, a new value
-    // repaints the label only, not the group box and panels behind it (a QSO
-    // selected clears a dozen values and fills them again).
-    QImage m_behind;
-    QColor m_behindColour; // when all of it is one colour, filled rather than drawn
-    QList<QWidget *> m_watched;
 
     // Texts as cut to the width and font they were last cut for, and laid out:
     // a value shown again (cleared and looked up again with each QSO) is

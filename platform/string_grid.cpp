@@ -79,14 +79,25 @@ TStringGrid::TStringGrid(QWidget *parent, int cols, int rows)
         m_widths << 64;
     // Rows added at the end leave every other row where it is: the view paints the
     // new rows only, not its whole viewport after a full relayout as for other changes.
-    disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int)));
-    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &TStringGrid::rowsCounted);
+    // This takes the place of the view's own rowCountChanged, which the vertical
+    // header's sectionCountChanged reaches; should Qt reach it some other way, the
+    // view keeps its own handling (right, only slower).
+    const bool rowCount =
+        disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int,int)), this, SLOT(rowCountChanged(int,int)));
+    if (rowCount)
+        connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &TStringGrid::rowsCounted);
     connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int) { m_appending = first == m_model->rowCount(); });
-    disconnect(selectionModel(), SIGNAL(selectionChanged(QItemSelection,QItemSelection)), horizontalHeader(), SLOT(selectionChanged(QItemSelection,QItemSelection)));
+    // The header highlights no section, so a new current row need not repaint it.
+    const bool selection = disconnect(selectionModel(), SIGNAL(selectionChanged(QItemSelection,QItemSelection)),
+                                      horizontalHeader(), SLOT(selectionChanged(QItemSelection,QItemSelection)));
     // The header shows header data only, which comes with headerDataChanged, and no section is
     // sized to contents: a changed cell need not make it measure its 30 captions again.
-    disconnect(m_model, SIGNAL(dataChanged(QModelIndex,QModelIndex,QList<int>)), horizontalHeader(), SLOT(dataChanged(QModelIndex,QModelIndex,QList<int>)));
+    const bool cells = disconnect(m_model, SIGNAL(dataChanged(QModelIndex,QModelIndex,QList<int>)),
+                                  horizontalHeader(), SLOT(dataChanged(QModelIndex,QModelIndex,QList<int>)));
+    m_qtHandlersReplaced = rowCount && selection && cells;
+    if (!m_qtHandlersReplaced)
+        qWarning("TStringGrid: this Qt connects its views another way; the grid repaints more than it needs");
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) {
                 if (cur.isValid())

@@ -41,6 +41,11 @@ public:
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+    // True when the view's own handlers that the grid replaces (row count, header
+    // selection and cell changes) were found where Qt connects them. Where they are
+    // not, the view's own handling stays: right, but slower.
+    bool qtHandlersReplaced() const { return m_qtHandlersReplaced; }
+
 protected:
     void paintEvent(QPaintEvent *e) override;
 
@@ -54,6 +59,7 @@ private:
 
     GridModel *m_model;
     bool m_appending = false;
+    bool m_qtHandlersReplaced = false;
     bool m_scrollHeld = false;
     QPersistentModelIndex m_heldScroll;
     ScrollHint m_heldHint = EnsureVisible;

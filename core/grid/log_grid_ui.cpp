@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 const char *const kHeaders[30] = {
@@ -49,13 +51,24 @@ void TForm1::buildLogGrid()
     PanelLog = new QWidget(this);
     auto *layout = new QHBoxLayout(PanelLog);
     layout->setContentsMargins(0, 0, 0, 0);
-    StringGrid1 = new TStringGrid(PanelLog, 30, 2);
+    // The grid's frame is drawn around it, not by it: at a scale factor that is not a whole
+    // number, the grid's scroll bars, placed in whole points, would cover the half-pixel line
+    // of its bottom edge. A point of room then keeps the edge drawn.
+    auto *marco = new QFrame(PanelLog);
+    marco->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    const qreal escala = marco->devicePixelRatioF();
+    const int borde = marco->frameWidth(), holgura = escala == std::floor(escala) ? 0 : 1;
+    auto *enMarco = new QVBoxLayout(marco);
+    enMarco->setContentsMargins(borde, borde, borde + holgura, borde + holgura);
+    StringGrid1 = new TStringGrid(marco, 30, 2);
     StringGrid1->setObjectName("StringGrid1");
+    StringGrid1->setFrameShape(QFrame::NoFrame);
     StringGrid1->SetDefaultRowHeight(15);
     libro = std::make_unique<LogBook>(StringGrid1, [this](const QString &texto) { StatusBar1->SetPanel(5, texto); });
     libro->onShowConfirmed([this] { dameconfirmados(); });
     writeHeaders(StringGrid1);
-    layout->addWidget(StringGrid1, 1);
+    enMarco->addWidget(StringGrid1);
+    layout->addWidget(marco, 1);
 
     // The search column is as wide as a long call with prefix and suffix.
     auto *lado = new QWidget(PanelLog);

@@ -1,5 +1,4 @@
 #include "platform/fixed_label.h"
-#include "support/event_counter.h"
 #include "support/on_screen.h"
 #include "support/settle.h"
 
@@ -11,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 // The text drawn follows the label's text, width and font at each paint, also
@@ -121,7 +121,7 @@ struct ValuesPanel
             values << (i < 3 ? new Label("--", 70, group) : new Label("--", group));
             grid->addWidget(values.last(), i, 1);
         }
-        window.resize(320, 180);
+        window.resize(290, 170);
     }
     void setValues(const QString &base)
     {
@@ -130,38 +130,34 @@ struct ValuesPanel
     }
 };
 
+// What the screen shows once two pictures in a row agree.
 QImage steadyOnScreen(QWidget &window)
 {
     QImage last;
-    for (int i = 0; i < 50; ++i) {
+    QTest::qWaitFor([&] {
         settle();
         QImage now = onScreen(window);
-        if (now == last)
-            break;
-        last = now;
-        QTest::qWait(20);
-    }
+        return std::exchange(last, now) == now;
+    }, 5000);
     return last;
 }
 } // namespace
 
-// A new value repaints the label only: what stands behind it, kept from an
-// earlier paint, is drawn back by the label. Whatever changes behind it, the
-// screen shows what labels that never keep it show.
-TEST(FixedLabel, KeepsWhatIsBehindItAndTheScreenShowsWhatAPaintFromScratchShows)
+// Whatever changes behind the values, and whatever values follow, the screen
+// shows what labels drawn by the style show, at any scale factor.
+TEST(FixedLabel, TheScreenShowsWhatStyleDrawnLabelsShow)
 {
     ValuesPanel<TFixedLabel> subject;
     ValuesPanel<StyleDrawnLabel> reference;
-    // Apart, as a window on top of the other would show in its picture.
-    subject.window.move(20, 40);
-    reference.window.move(640, 40);
+    // Side by side, both whole on a 1280 x 800 screen at twice the scale, as a
+    // window on top of the other would show in its picture.
+    subject.window.move(8, 30);
+    reference.window.move(324, 30);
     subject.window.show();
     reference.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&subject.window));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
     settle();
-    EventCounter groupPaints(QEvent::Paint);
-    subject.group->installEventFilter(&groupPaints);
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(37, 37, 38));
     dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
@@ -182,7 +178,7 @@ TEST(FixedLabel, KeepsWhatIsBehindItAndTheScreenShowsWhatAPaintFromScratchShows)
         {"a plain window again", [&](QWidget &w, QGroupBox &) { w.setPalette(dark); }},
         {"group disabled", [](QWidget &, QGroupBox &g) { g.setEnabled(false); }},
         {"group enabled", [](QWidget &, QGroupBox &g) { g.setEnabled(true); }},
-        {"window resized", [](QWidget &w, QGroupBox &) { w.resize(420, 260); }},
+        {"window resized", [](QWidget &w, QGroupBox &) { w.resize(300, 210); }},
         {"larger title", [&](QWidget &, QGroupBox &g) { g.setFont(titleFont); }},
         {"hidden and shown", [](QWidget &w, QGroupBox &) {
              w.hide();
@@ -199,14 +195,11 @@ TEST(FixedLabel, KeepsWhatIsBehindItAndTheScreenShowsWhatAPaintFromScratchShows)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
         // A window manager exposes a window shown again when it likes: the pictures are taken once both stay as they are.
         EXPECT_EQ(steadyOnScreen(subject.window), steadyOnScreen(reference.window)) << name;
-
-        groupPaints.count = 0;
         for (const QString &value : {QString(), QString("K") + QString::number(n)}) {
             subject.setValues(value);
             reference.setValues(value);
             settle();
             EXPECT_EQ(onScreen(subject.window), onScreen(reference.window)) << name << ", then " << value.toStdString();
         }
-        EXPECT_EQ(groupPaints.count, 0) << name;
     }
 }

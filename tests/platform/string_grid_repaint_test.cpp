@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
@@ -57,6 +58,19 @@ void addOneByOne(TStringGrid &grid, int qsos)
         settle();
     }
 }
+
+// What the paints of a widget covered.
+struct PaintedRegion : QObject
+{
+    explicit PaintedRegion(QWidget *w) { w->installEventFilter(this); }
+    QRegion region;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
 
 // A log grid filling a small window.
 struct GridWindow
@@ -216,13 +230,30 @@ TEST(StringGridRepaint, HeldAddsScrollToTheLastQsoWhenTheWindowPaints)
     addOneByOne(grid, 5);
     EXPECT_EQ(grid.rowAt(0), top);
     gate.open();
-    QTest::qWait(60);
+    const auto lastInView = [&grid] { return grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())); };
+    EXPECT_TRUE(QTest::qWaitFor(lastInView, 5000));
     settle();
 
-    const QRect last = grid.visualRect(grid.currentIndex());
-    EXPECT_TRUE(grid.viewport()->rect().contains(last)) << last.y();
     EXPECT_GT(grid.rowAt(0), top);
     EXPECT_TRUE(onScreen(window) == paintedAfresh(window));
+}
+
+// The grid takes over the view's handling of an added row from Qt's own
+// connections: they are where it expects them, and an add into a long log
+// repaints the new row, not the whole view.
+TEST(StringGridRepaint, AnAddRepaintsTheNewRowNotTheWholeView)
+{
+    GridWindow gridWindow(200);
+    TStringGrid &grid = gridWindow.grid;
+    EXPECT_TRUE(grid.qtHandlersReplaced());
+    ASSERT_TRUE(gridWindow.show());
+    PaintedRegion painted(grid.viewport());
+
+    addQso(grid);
+    settle();
+
+    ASSERT_FALSE(painted.region.isEmpty());
+    EXPECT_LE(painted.region.boundingRect().height(), 3 * grid.rowHeight(0)) << painted.region.boundingRect().height();
 }
 
 } // namespace

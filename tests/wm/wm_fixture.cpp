@@ -41,6 +41,13 @@ QString plain(QString caption)
     return caption.remove(u'&').trimmed();
 }
 
+// Where a point of the window system (X's pixels) is: Qt's points are scaled by the
+// scale factor, from the one screen's top left corner.
+QPoint onX(const QWidget *w, QPoint global)
+{
+    return (QPointF(global) * w->devicePixelRatioF()).toPoint();
+}
+
 bool managed(QWidget *w)
 {
     const quint32 id = onGui([w] { return quint32(w->winId()); });
@@ -80,9 +87,9 @@ void WmFixture::TearDown()
     qunsetenv("KJZ_HOME");
 }
 
-void openLogBook()
+void openLogBook(const QString &name)
 {
-    Form4->Edit1->setText("PRUEBA");
+    Form4->Edit1->setText(name);
     Form4->Edit3->setText("EA1ABC");
     Form4->Edit2->setText("33001");
     Form4->ListBox1->addItem("ANA");
@@ -176,7 +183,7 @@ void click(const std::function<QWidget *()> &widget, int button)
 {
     const QPoint at = onGui([&widget] {
         QWidget *w = widget();
-        return w && w->isVisible() ? w->mapToGlobal(w->rect().center()) : QPoint(-1, -1);
+        return w && w->isVisible() ? onX(w, w->mapToGlobal(w->rect().center())) : QPoint(-1, -1);
     });
     if (at.x() < 0)
         throw UserError("nothing to click");
@@ -192,7 +199,7 @@ void bringForward(QWidget *window)
     // click, so the user clicks again, as a person would.
     const quint32 id = onGui([window] { return quint32(window->winId()); });
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QPoint at = onGui([window] { return window->frameGeometry().topLeft() + QPoint(60, 8); });
+        const QPoint at = onGui([window] { return onX(window, window->frameGeometry().topLeft()) + QPoint(60, 8); });
         xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         pause(300);
         const auto onTop = [id] {
@@ -226,11 +233,11 @@ void clickMenu(QMenu *menu, QAction *item)
     };
     at(onGui([menu] {
         QMenuBar *bar = Form1->menuBar();
-        return bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center());
+        return onX(bar, bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()));
     }));
     if (!waitFor([menu] { return menu->isVisible(); }))
         throw UserError("the menu does not open");
-    at(onGui([menu, item] { return menu->mapToGlobal(menu->actionGeometry(item).center()); }));
+    at(onGui([menu, item] { return onX(menu, menu->mapToGlobal(menu->actionGeometry(item).center())); }));
 }
 
 QWidget *waitForWindow(const QString &titleOrText, int ms)

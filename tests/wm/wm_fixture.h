@@ -32,7 +32,7 @@ protected:
 };
 
 // A log book is open, as the windows of a log book need.
-void openLogBook();
+void openLogBook(const QString &name = QStringLiteral("PRUEBA"));
 
 // A QSO in the log and a card (of eQSL size, the largest, or of 14 cm) whose
 // windows printqsl.prt puts where their bottom edges fall below the screen;
