@@ -199,7 +199,8 @@ void bringForward(QWidget *window)
     // click, so the user clicks again, as a person would.
     const quint32 id = onGui([window] { return quint32(window->winId()); });
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QPoint at = onGui([window] { return onX(window, window->frameGeometry().topLeft()) + QPoint(60, 8); });
+        // Where the X server shows the frame: Qt's frame geometry can lag behind it.
+        const QPoint at = XView().frame(id).topLeft() + QPoint(60, 8);
         xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         pause(300);
         const auto onTop = [id] {
