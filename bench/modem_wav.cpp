@@ -87,8 +87,9 @@ int send(const QStringList &args)
     tx.set_bActive(true);
     const QString text = args[6];
     int next = 0;
+    bool sending = false;
     QObject::connect(&tx, &TMMVARI::OnGetTxChar, [&] {
-        if (next < text.size()) tx.SendText(text.mid(next++, 1));
+        if (sending && next < text.size()) tx.SendText(text.mid(next++, 1));
     });
     // The noise is set against the steady carrier; RTTY's against its idle,
     // as its keying is sent below its tuning carrier.
@@ -104,6 +105,7 @@ int send(const QStringList &args)
     setNoise(air, args[5], power);
     air.startRecording();
     air.run(0.5);
+    sending = true;
     tx.set_bTX(true);
     tx.set_bReqRX(true);
     for (int i = 0; i < 6000 && tx.bTX(); ++i) air.run(0.1);
