@@ -1,5 +1,7 @@
 #include "platform/grid_model.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -23,6 +25,27 @@ void setEnd(QChar *p, int col, quint32 end)
 {
     p[1 + 2 * col] = QChar(char16_t(end & 0xFFFF));
     p[2 + 2 * col] = QChar(char16_t(end >> 16));
+}
+
+// A row's string for cells of the given lengths, its count and end offsets
+// written; the cells' texts go from textStart on. Sized exactly, not with
+// room to grow: a log holds many rows and few of them change.
+QString sizedRow(int cols, const quint32 *lengths)
+{
+    qsizetype size = 0;
+    for (int c = 0; c < cols; ++c)
+        size += lengths[c];
+    if (size == 0)
+        return {};
+    QString packed(textStart(cols) + size, Qt::Uninitialized);
+    QChar *p = packed.data();
+    p[0] = QChar(char16_t(cols));
+    quint32 end = 0;
+    for (int c = 0; c < cols; ++c) {
+        end += lengths[c];
+        setEnd(p, c, end);
+    }
+    return packed;
 }
 
 } // namespace
@@ -122,6 +145,18 @@ QStringView GridModel::Snapshot::CellView(int col, int row) const
     return cellOf(m_rows[row], col);
 }
 
+GridModel::Snapshot::Snapshot(int cols, int rows) : m_cols(qMax(cols, 0))
+{
+    m_rows.resize(rows);
+}
+
+QChar *GridModel::Snapshot::SetRow(int row, const quint32 *lengths)
+{
+    QString &packed = m_rows.edit(row).packed;
+    packed = sizedRow(m_cols, lengths);
+    return packed.isEmpty() ? nullptr : packed.data() + textStart(m_cols);
+}
+
 GridModel::Snapshot GridModel::TakeSnapshot() const
 {
     Snapshot s;
@@ -137,25 +172,16 @@ QString GridModel::Cells(int col, int row) const
 
 void GridModel::setRowFrom(Row &row, int cols, const QList<QStringView> &cells)
 {
-    qsizetype size = 0;
-    for (int c = 0; c < cols && c < cells.size(); ++c)
-        size += cells[c].size();
-    if (size == 0) {
-        row.packed.clear();
-        return;
+    QVarLengthArray<quint32, 64> lengths(cols);
+    for (int c = 0; c < cols; ++c)
+        lengths[c] = c < cells.size() ? quint32(cells[c].size()) : 0;
+    QString packed = sizedRow(cols, lengths.constData());
+    if (!packed.isEmpty()) {
+        QChar *text = packed.data() + textStart(cols);
+        for (int c = 0; c < cols && c < cells.size(); ++c)
+            text = std::copy(cells[c].begin(), cells[c].end(), text);
     }
-    row.packed.resize(textStart(cols) + size);
-    QChar *p = row.packed.data();
-    p[0] = QChar(char16_t(cols));
-    QChar *text = p + textStart(cols);
-    quint32 end = 0;
-    for (int c = 0; c < cols; ++c) {
-        if (c < cells.size()) {
-            std::copy(cells[c].begin(), cells[c].end(), text + end);
-            end += quint32(cells[c].size());
-        }
-        setEnd(p, c, end);
-    }
+    row.packed = std::move(packed);
 }
 
 void GridModel::SetCells(int col, int row, const QString &value)

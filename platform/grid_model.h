@@ -25,6 +25,15 @@ public:
     class Snapshot
     {
     public:
+        Snapshot() = default;
+        // Cells read from elsewhere (a file), built on any thread: `rows` rows
+        // of `cols` empty cells, each row then given once with SetRow.
+        Snapshot(int cols, int rows);
+        // Row `row` gets cells of the given lengths (ColCount of them); the
+        // answer is where their texts go, one after the other (nullptr when all
+        // are empty).
+        QChar *SetRow(int row, const quint32 *lengths);
+
         int ColCount() const { return m_cols; }
         int RowCount() const { return int(m_rows.size()); }
         QStringView CellView(int col, int row) const;

@@ -15,13 +15,22 @@ namespace {
 
 constexpr int kFramePollMs = 25;
 constexpr int kFrameWaitMs = 5000;
+// A window manager's border or title bar is never wider.
+constexpr int kLargestFrameSide = 100;
 
+// The window manager's frame as the window system reports it now (the
+// widget's own frame geometry can lag behind it); null until it is framed.
+// While the window is being framed the report can mix the frame with a size
+// the window had a moment before (negative or window-sized margins): that
+// counts as not framed yet.
 QMargins frameOf(const QWidget *w)
 {
-    const QRect outer = w->frameGeometry();
-    const QRect inner = w->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QWindow *handle = w->windowHandle();
+    const QMargins m = handle ? handle->frameMargins() : QMargins();
+    for (const int side : {m.left(), m.top(), m.right(), m.bottom()})
+        if (side < 0 || side > kLargestFrameSide)
+            return {};
+    return m;
 }
 
 // A window not shown before has no frame yet: it gets the frame another shown
@@ -53,12 +62,10 @@ bool fits(const QWidget *window)
            && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// A window's frame as it is or will be once framed, and how far the window's
-// position stands from the frame's corner.
+// A window's frame as it is or will be once framed.
 struct Framed
 {
     QMargins margins;
-    QPoint shift;
     QRect frame;
 };
 
@@ -66,9 +73,15 @@ Framed framed(const QWidget *window)
 {
     const QMargins own = frameOf(window);
     const QMargins m = own.isNull() ? frameEstimate(window) : own;
-    // Until the window manager framed it, a created window's position is that of its contents.
-    const QPoint shift = own.isNull() ? QPoint(m.left(), m.top()) : QPoint();
-    return {m, shift, QRect(window->pos() - shift, window->size().grownBy(m))};
+    const QRect inner = window->geometry();
+    return {m, QRect(inner.topLeft() - QPoint(m.left(), m.top()), inner.size().grownBy(m))};
+}
+
+// Puts the frame's corner at `corner` by placing the contents, which Qt
+// positions the same way before and after the window is framed.
+void moveFrame(QWidget *window, const QPoint &corner, const QMargins &m)
+{
+    window->setGeometry(QRect(corner + QPoint(m.left(), m.top()), window->size()));
 }
 
 void fitOnScreen(QWidget *window)
@@ -82,16 +95,34 @@ void fitOnScreen(QWidget *window)
     if (fitted.size() != f.frame.size())
         window->resize(fitted.size().shrunkBy(f.margins));
     if (fitted.topLeft() != f.frame.topLeft())
-        window->move(fitted.topLeft() + f.shift);
+        moveFrame(window, fitted.topLeft(), f.margins);
 }
 
 // Where this placement left a window; it keeps its place once the user moves it.
 const char *const kPlacedAt = "kjzPlacedAt";
+// Where the placed window's frame goes, until the window manager framed it.
+const char *const kPlacedFrame = "kjzPlacedFrame";
 
 void placeFrame(QWidget *window, const QRect &frame)
 {
-    window->move(frame.topLeft() + framed(window).shift);
-    window->setProperty(kPlacedAt, window->pos());
+    moveFrame(window, frame.topLeft(), framed(window).margins);
+    window->setProperty(kPlacedAt, window->geometry().topLeft());
+    window->setProperty(kPlacedFrame, frame.topLeft());
+}
+
+// A window manager may map a window at a place of its own choosing, though
+// it was given one: the window goes where it was placed once it is framed.
+void keepPlace(QWidget *window)
+{
+    const QVariant at = window->property(kPlacedFrame);
+    if (!at.isValid())
+        return;
+    window->setProperty(kPlacedFrame, QVariant());
+    const Framed f = framed(window);
+    if (f.frame.topLeft() == at.toPoint())
+        return;
+    moveFrame(window, at.toPoint(), f.margins);
+    window->setProperty(kPlacedAt, window->geometry().topLeft());
 }
 
 QMainWindow *shownMainWindow()
@@ -148,7 +179,7 @@ void placeFirstShow(QWidget *window, QWidget *opener)
         return;
     }
     // The opener was placed as it opened this one: the two share the room.
-    if (main && opener->property(kPlacedAt).toPoint() == opener->pos())
+    if (main && opener->property(kPlacedAt).toPoint() == opener->geometry().topLeft())
         if (const auto pair = placePair(openerFrame.size(), size, framed(main).frame, area)) {
             placeFrame(opener, pair->first);
             placeFrame(window, pair->second);
@@ -164,8 +195,10 @@ void fitOnceFramed(QWidget *window, int triesLeft)
     QTimer::singleShot(kFramePollMs, window, [window, triesLeft] {
         if (!window->isVisible() || !fits(window))
             return;
-        if (!frameOf(window).isNull())
+        if (!frameOf(window).isNull()) {
+            keepPlace(window);
             fitOnScreen(window);
+        }
         else if (triesLeft > 1)
             fitOnceFramed(window, triesLeft - 1);
     });

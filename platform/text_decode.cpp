@@ -42,15 +42,25 @@ QString decodeUtf16(const QByteArray &bytes, QStringDecoder::Encoding enc)
 
 } // namespace
 
+QChar *decodeCp1252(QByteArrayView bytes, QChar *to)
+{
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *to++ = (u >= 0x80 && u < 0xA0) ? QChar(kHigh[u - 0x80]) : QChar(u);
+    }
+    return to;
+}
+
 QString decodeCp1252(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *dst++ = (u >= 0x80 && u < 0xA0) ? QChar(kHigh[u - 0x80]) : QChar(u);
-    }
+    decodeCp1252(QByteArrayView(bytes), out.data());
     return out;
+}
+
+bool hasByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
 
 QString decodeText(const QByteArray &bytes)

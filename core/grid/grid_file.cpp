@@ -2,7 +2,10 @@
 
 #include "platform/text_decode.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <cstring>
 
 QString gridCellText(QStringView v, bool keepBreaks)
 {
@@ -84,37 +87,95 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+// The units of a grid file's text: its bytes in Windows-1252, or the
+// UTF-16 of a file that starts with a byte-order mark.
+char16_t unitAt(QByteArrayView t, qsizetype i)
+{
+    return uchar(t[i]);
+}
+char16_t unitAt(QStringView t, qsizetype i)
+{
+    return t[i].unicode();
+}
+qsizetype findLf(QByteArrayView t, qsizetype from)
+{
+    const void *lf = std::memchr(t.data() + from, '\n', size_t(t.size() - from));
+    return lf ? static_cast<const char *>(lf) - t.data() : -1;
+}
+qsizetype findLf(QStringView t, qsizetype from)
+{
+    return t.indexOf(u'\n', from);
+}
+QString textOf(QByteArrayView t)
+{
+    return decodeCp1252(t.toByteArray());
+}
+QString textOf(QStringView t)
+{
+    return t.toString();
+}
+QChar *copyText(QByteArrayView t, QChar *to)
+{
+    return decodeCp1252(t, to);
+}
+QChar *copyText(QStringView t, QChar *to)
+{
+    return std::copy(t.begin(), t.end(), to);
+}
+
 // Reads the text of a grid file line by line. Lines end in CR LF or LF and a
 // CR alone is text inside a value, unless the file's first line ends in a CR
 // alone: then a CR alone ends a line too.
+template<class Text>
 class LineReader
 {
 public:
-    explicit LineReader(const QString &text) : m_text(text) {}
+    explicit LineReader(Text text) : m_text(text) {}
 
     // Next line as [start, end); false unless a line break ends it, so a
     // file cut short inside its last line is caught too.
-    bool next(quint32 &start, quint32 &end)
+    bool next(qsizetype &start, qsizetype &end)
+    {
+        start = end = m_pos;
+        if (!m_endingKnown && !findEnding())
+            return false;
+        end = lineEndFrom(m_pos);
+        if (end >= m_text.size())
+            return false;
+        m_pos = end + lineBreakAt(end);
+        return true;
+    }
+
+    // Where the line from `start` ends: at its line break, or at the end of
+    // the text when none follows. Only once the first line break is known.
+    qsizetype lineEndFrom(qsizetype start) const
     {
         const qsizetype n = m_text.size();
-        start = quint32(m_pos);
-        while (m_pos < n && !endsLine(m_pos))
-            ++m_pos;
-        end = quint32(m_pos);
-        if (m_pos >= n)
-            return false;
-        if (m_text[m_pos++] == u'\r' && m_pos < n && m_text[m_pos] == u'\n')
-            ++m_pos;
-        return true;
+        if (!m_crEnds) {
+            const qsizetype lf = findLf(m_text, start);
+            if (lf < 0)
+                return n;
+            return lf > start && unitAt(m_text, lf - 1) == u'\r' ? lf - 1 : lf;
+        }
+        qsizetype i = start;
+        while (i < n && unitAt(m_text, i) != u'\r' && unitAt(m_text, i) != u'\n')
+            ++i;
+        return i;
+    }
+
+    // The length of the line break at i, where a line ended.
+    qsizetype lineBreakAt(qsizetype i) const
+    {
+        return unitAt(m_text, i) == u'\r' && i + 1 < m_text.size() && unitAt(m_text, i + 1) == u'\n' ? 2 : 1;
     }
 
     bool number(int &value)
     {
-        quint32 s = 0, e = 0;
+        qsizetype s = 0, e = 0;
         if (!next(s, e))
             return false;
         bool ok = false;
-        value = QStringView(m_text).mid(s, e - s).toInt(&ok);
+        value = textOf(m_text.sliced(s, e - s)).toInt(&ok);
         return ok;
     }
 
@@ -124,33 +185,36 @@ public:
     bool onlyLineBreaksLeft() const
     {
         for (qsizetype i = m_pos; i < m_text.size(); ++i)
-            if (m_text[i] != u'\r' && m_text[i] != u'\n')
+            if (unitAt(m_text, i) != u'\r' && unitAt(m_text, i) != u'\n')
                 return false;
         return true;
     }
 
 private:
-    bool endsLine(qsizetype i)
+    // The first line break of the file tells whether a CR alone ends lines.
+    bool findEnding()
     {
-        const char16_t c = m_text[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            return false;
-        const bool crAlone = c == u'\r' && (i + 1 == m_text.size() || m_text[i + 1] != u'\n');
-        if (!m_endingKnown) {
-            m_endingKnown = true;
-            m_crEnds = crAlone;
+        const qsizetype n = m_text.size();
+        for (qsizetype i = m_pos; i < n; ++i) {
+            const char16_t c = unitAt(m_text, i);
+            if (c == u'\r' || c == u'\n') {
+                m_endingKnown = true;
+                m_crEnds = c == u'\r' && (i + 1 == n || unitAt(m_text, i + 1) != u'\n');
+                return true;
+            }
         }
-        return !crAlone || m_crEnds;
+        return false;
     }
 
-    const QString &m_text;
+    Text m_text;
     qsizetype m_pos = 0;
     bool m_endingKnown = false;
     bool m_crEnds = false; // a CR alone ends a line
 };
 
 // The counts and widths at the head of a grid file.
-bool readCounts(LineReader &in, int &cols, int &rows, QList<int> &widths, QString *error, int minRows = 2)
+template<class Text>
+bool readCounts(LineReader<Text> &in, int &cols, int &rows, QList<int> &widths, QString *error, int minRows = 2)
 {
     int last = 0;
     if (!in.number(cols) || !in.number(rows) || !in.number(last))
@@ -188,20 +252,12 @@ QByteArray encodeGridFile(const GridModel::Snapshot &grid, const QList<int> &wid
     return encode(grid, widths);
 }
 
-QStringView GridFileData::cell(int col, int row) const
-{
-    if (col < 0 || col >= cols || row < 0 || row >= rows)
-        return {};
-    const size_t i = size_t(col) * size_t(rows) + size_t(row);
-    return QStringView(text).mid(cellStart[i], cellEnd[i] - cellStart[i]);
-}
-
 bool checkGridFileSize(qint64 size, const QByteArray &head, QString *error)
 {
     if (size > kMaxGridFileBytes)
         return tooLarge(error);
     const QString text = decodeText(head);
-    LineReader in(text);
+    LineReader<QStringView> in(text);
     int cols = 0, rows = 0;
     QList<int> widths;
     if (!readCounts(in, cols, rows, widths, error))
@@ -212,31 +268,70 @@ bool checkGridFileSize(qint64 size, const QByteArray &head, QString *error)
     return true;
 }
 
-bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error, int minRows)
+namespace {
+
+template<class Text>
+bool decodeLines(Text text, GridFileData &out, QString *error, int minRows)
 {
-    out = GridFileData();
-    if (bytes.size() > kMaxGridFileBytes)
-        return tooLarge(error);
-    out.text = decodeText(bytes);
-    LineReader in(out.text);
+    LineReader<Text> in(text);
     int cols = 0, rows = 0;
-    if (!readCounts(in, cols, rows, out.widths, error, minRows))
+    QList<int> widths;
+    if (!readCounts(in, cols, rows, widths, error, minRows))
         return false;
     // Every cell takes at least its line break, so the counts cannot ask for
     // more cells than the file can hold.
     const qint64 cells = qint64(cols) * rows;
     if (cells > in.left())
         return tooShort(error);
-    out.cellStart.resize(size_t(cells));
-    out.cellEnd.resize(size_t(cells));
-    for (qint64 i = 0; i < cells; ++i) {
-        if (!in.next(out.cellStart[size_t(i)], out.cellEnd[size_t(i)]))
-            return tooShort(error);
+    // Where each column's cells begin. A first pass over the lines checks
+    // that every cell is there; the second makes the rows.
+    std::vector<qsizetype> cursor(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            qsizetype s = 0, e = 0;
+            if (!in.next(s, e))
+                return tooShort(error);
+            if (r == 0)
+                cursor[size_t(c)] = s;
+        }
     }
     // Lines beyond the counts would be lost at the next save.
     if (!in.onlyLineBreaksLeft())
         return fail(error, QString::fromUtf8("el fichero tiene más líneas de las que dicen sus cuentas"));
+    // The file runs column by column and the grid keeps rows together: each
+    // column's cursor walks down its cells as the rows are made.
+    GridModel::Snapshot grid(cols, rows);
+    QVarLengthArray<qsizetype, kMaxGridFileColumns> ends(cols);
+    QVarLengthArray<quint32, kMaxGridFileColumns> lengths(cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            ends[c] = in.lineEndFrom(cursor[size_t(c)]);
+            lengths[c] = quint32(ends[c] - cursor[size_t(c)]);
+        }
+        QChar *to = grid.SetRow(r, lengths.constData());
+        for (int c = 0; c < cols; ++c) {
+            if (to)
+                to = copyText(text.sliced(cursor[size_t(c)], lengths[c]), to);
+            cursor[size_t(c)] = ends[c] + in.lineBreakAt(ends[c]);
+        }
+    }
     out.cols = cols;
     out.rows = rows;
+    out.widths = std::move(widths);
+    out.cells = std::move(grid);
     return true;
+}
+
+} // namespace
+
+bool decodeGridFile(const QByteArray &bytes, GridFileData &out, QString *error, int minRows)
+{
+    out = GridFileData();
+    if (bytes.size() > kMaxGridFileBytes)
+        return tooLarge(error);
+    // Windows-1252 is read straight from the bytes; a byte-order mark's encoding through its decoder.
+    if (!hasByteOrderMark(bytes))
+        return decodeLines(QByteArrayView(bytes), out, error, minRows);
+    const QString text = decodeText(bytes);
+    return decodeLines(QStringView(text), out, error, minRows);
 }

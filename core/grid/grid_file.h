@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <vector>
 
 // The grid text file (.grd, .cie): Windows-1252, CR LF, one value per line:
 // column count, row count, column count - 1, the widths (-1 hidden), then the
@@ -25,17 +24,14 @@ constexpr int kCommentColumn = 27;
 // Largest column count a grid file may declare.
 constexpr int kMaxGridFileColumns = 64;
 
-// A decoded grid file: the text of the file and where each cell lies in it.
+// A decoded grid file: its counts, widths and cells.
 struct GridFileData
 {
     int cols = 0;
     int rows = 0;
     QList<int> widths;
-    QStringView cell(int col, int row) const;
-
-    QString text;
-    std::vector<quint32> cellStart; // column-major, cols * rows entries
-    std::vector<quint32> cellEnd;
+    GridModel::Snapshot cells;
+    QStringView cell(int col, int row) const { return cells.CellView(col, row); }
 };
 
 // Largest grid file read: far more than any log book, far less than the

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "core/grid/grid_file.h"
+#include "core/grid/log_grid_files.h"
 #include "core/grid/grid_save_turn.h"
 #include "platform/dialogs.h"
 #include "platform/pending_messages.h"
@@ -46,56 +46,66 @@ void TForm1::resultadoGuardado(const QString &path, bool ok, const QString &erro
     Dialogs::error("No se ha podido guardar el log " + path + ": " + error);
 }
 
-bool TForm1::LoadStringGrid(TStringGrid *grid, const QString &fileName, QString *error)
+bool readLogGridFile(const QString &fileName, GridFileData &data, QString *error)
 {
-    GridFileData data;
-    {
-        // A save of this file still under way finishes first.
-        GridSaveTurn turn(fileName);
+    enum class Outcome { Read, Unreadable, NotAGridFile };
+    Outcome outcome = Outcome::Unreadable;
+    QString why;
+    // A save of this file started earlier ends first.
+    GridSaveTurn turn(fileName);
+    processPendingMessagesWhile([&] {
         turn.wait();
         QFile f(fileName);
         if (!f.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = f.errorString();
-            return false;
+            why = f.errorString();
+            return;
         }
         // The size is checked against the counts before the file is read
         // whole, and a file too big for the memory left is refused, not dropped.
         try {
-            if (!checkGridFileSize(f.size(), f.peek(kGridFileHeadBytes), error)) {
-                Dialogs::showMessage("Este log contiene errores...");
-                return false;
+            if (!checkGridFileSize(f.size(), f.peek(kGridFileHeadBytes), &why)) {
+                outcome = Outcome::NotAGridFile;
+                return;
             }
             const QByteArray bytes = f.readAll();
             if (f.error() != QFileDevice::NoError) {
-                if (error)
-                    *error = f.errorString();
-                return false;
+                why = f.errorString();
+                return;
             }
-            if (!decodeGridFile(bytes, data, error)) {
-                Dialogs::showMessage("Este log contiene errores...");
-                return false;
-            }
+            outcome = decodeGridFile(bytes, data, &why) ? Outcome::Read : Outcome::NotAGridFile;
         } catch (const std::bad_alloc &) {
-            if (error)
-                *error = QString::fromUtf8("no hay memoria suficiente para leerlo");
-            return false;
+            data = GridFileData();
+            why = QString::fromUtf8("no hay memoria suficiente para leerlo");
         }
-    }
+    });
+    if (outcome == Outcome::Read)
+        return true;
+    if (error)
+        *error = why;
+    if (outcome == Outcome::NotAGridFile)
+        Dialogs::showMessage("Este log contiene errores...");
+    return false;
+}
+
+void putGridFile(TStringGrid *grid, const GridFileData &data)
+{
     GridModel *model = grid->Model();
     model->BeginUpdate();
     grid->SetColCount(data.cols);
     grid->SetRowCount(data.rows);
-    QList<QStringView> cells(data.cols);
-    for (int r = 0; r < data.rows; ++r) {
-        for (int c = 0; c < data.cols; ++c)
-            cells[c] = data.cell(c, r);
-        model->SetRowCells(r, cells);
-    }
+    model->PutRows(0, data.cells);
     model->SetFixedRows(1);
     model->EndUpdate();
     for (int c = 0; c < data.cols; ++c)
         grid->SetColWidths(c, data.widths[c]);
+}
+
+bool TForm1::LoadStringGrid(TStringGrid *grid, const QString &fileName, QString *error)
+{
+    GridFileData data;
+    if (!readLogGridFile(fileName, data, error))
+        return false;
+    putGridFile(grid, data);
     processPendingMessages();
     return true;
 }

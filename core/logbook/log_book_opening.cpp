@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "core/grid/log_grid_files.h"
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_file.h"
 #include "core/logbook/log_book_window.h"
@@ -126,8 +127,8 @@ bool TForm1::abreLibro(const QString &path)
     if (!readOperatorCount(lines[logbook::kLineOperatorCount], operators))
         return fail(QString::fromUtf8("el número de operadores no es válido."));
     const QString gridPath = logbook::gridPathOf(path);
-    TStringGrid loaded(nullptr, 30, 2);
-    if (!LoadStringGrid(&loaded, gridPath, &error))
+    GridFileData loaded;
+    if (!readLogGridFile(gridPath, loaded, &error))
         return fail(QString::fromUtf8("no se puede leer ") + QFileInfo(gridPath).fileName() + " (" + error + ").");
 
     Form4->limpio = 1;
@@ -192,16 +193,8 @@ bool TForm1::abreLibro(const QString &path)
     Label50->setText("DME: " + Form4->Edit2->text());
 
     BorraLog();
+    putGridFile(StringGrid1, loaded);
     GridModel *grid = StringGrid1->Model();
-    const GridModel *from = loaded.Model();
-    grid->BeginUpdate();
-    StringGrid1->SetColCount(from->ColCount());
-    grid->SetRowCount(from->RowCount());
-    for (int r = 0; r < from->RowCount(); ++r)
-        grid->SetRowCells(r, from->Rows(r));
-    grid->EndUpdate();
-    for (int c = 0; c < from->ColCount(); ++c)
-        StringGrid1->SetColWidths(c, loaded.ColWidths(c));
 
     const int rows = StringGrid1->RowCount();
     const int last = rows - 2; // the last QSO row

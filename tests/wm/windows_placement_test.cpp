@@ -4,8 +4,11 @@
 #include "wm_fixture.h"
 
 #include "app/main_window.h"
+#include "app/startup.h"
+#include "platform/ini_file.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace {
 
@@ -14,16 +17,17 @@ QString frameText(const QRect &r)
     return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The window's frame once the window manager framed and placed it.
+// The window's frame once the window manager framed and placed it: the X
+// server shows it where the program last put it (a move after the window was
+// mapped reaches the server a moment later).
 QRect settledFrame(QWidget *window, const XView &x)
 {
     const quint32 id = onGui([window] { return quint32(window->winId()); });
     QRect frame;
     waitUntil([&] {
-        const QRect before = x.frame(id);
-        const bool framed = before != onGui([window] { return window->geometry(); });
-        frame = before;
-        return framed && x.frame(id) == before;
+        frame = x.frame(id);
+        const auto [inner, outer] = onGui([window] { return std::pair(window->geometry(), window->frameGeometry()); });
+        return frame != inner && frame == outer;
     });
     return frame;
 }
@@ -67,6 +71,10 @@ TEST_F(WindowsPlacement, FirstUseOpensOverOrBesideTheOpenerBelowTheMainMenu)
                                            QString::fromUtf8("Panel de Control de Promoción de la Radio")};
                   QAction *items[] = {Form1->DXSpiderCluster1, Form1->Control1};
                   for (int i = 0; i < 2; ++i) {
+                      // The menu is the main window's: it is the active window when the item is chosen.
+                      onGui([] { Form1->activateWindow(); });
+                      if (!waitUntil([] { return onGui([] { return QApplication::activeWindow() == Form1; }); }))
+                          throw UserError("the main window does not become the active window");
                       choose(items[i]);
                       const QRect frame = settledFrame(waitForWindow(alone[i]), x);
                       expectBelowTheMenu(frame, alone[i]);
@@ -88,4 +96,27 @@ TEST_F(WindowsPlacement, FirstUseOpensOverOrBesideTheOpenerBelowTheMainMenu)
                                           .toStdString());
               }),
               "");
+}
+
+TEST_F(WindowsPlacement, AMainWindowStoredOffTheScreenComesBackWholeOnIt)
+{
+    const QPoint stored[] = {{3000, -500}, {-3000, 3000}, {1200, 700}};
+    for (const QPoint &at : stored) {
+        destroyWindows();
+        IniFile config(home.path() + "/config.ini");
+        for (const auto &[key, value] : {std::pair("Left", at.x()), {"Top", at.y()}, {"Width", 1000}, {"Height", 600}})
+            ASSERT_TRUE(config.setValue(key, QString::number(value)));
+        createWindows();
+        Form1->show();
+        EXPECT_EQ(act([] {
+                      const XView x;
+                      const QRect frame = settledFrame(waitForWindow(Form1->windowTitle()), x);
+                      if (!QRect(0, 0, 1280, 800).contains(frame))
+                          throw UserError(QString("the main window's frame at %1 is not whole on the screen")
+                                              .arg(frameText(frame))
+                                              .toStdString());
+                  }),
+                  "")
+            << at.x() << "," << at.y();
+    }
 }

@@ -152,6 +152,37 @@ TEST(GridFile, ACrAloneIsPartOfAValueUnlessTheFileEndsItsLinesSo)
     }
 }
 
+TEST(GridFile, AByteOrderMarkChoosesTheEncodingOfTheCells)
+{
+    const QString text = QString::fromUtf8("2\r\n2\r\n1\r\n10\r\n20\r\nJosé Ñandú\r\nEA1\rA\r\n€ 5\r\n\r\n");
+    QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF");
+    for (QChar c : text) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"Windows-1252", encodeCp1252(text)},
+        {"UTF-8", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16 LE", utf16le},
+        {"UTF-16 BE", utf16be},
+    };
+    for (const auto &c : cases) {
+        GridFileData data;
+        ASSERT_TRUE(decodeGridFile(c.bytes, data)) << c.what;
+        EXPECT_EQ(data.widths, (QList<int>{10, 20})) << c.what;
+        const QStringList cells{data.cell(0, 0).toString(), data.cell(0, 1).toString(), data.cell(1, 0).toString(),
+                                data.cell(1, 1).toString()};
+        EXPECT_EQ(cells, (QStringList{QString::fromUtf8("José Ñandú"), "EA1\rA", QString::fromUtf8("€ 5"), ""}))
+            << c.what;
+    }
+}
+
 TEST(GridFile, SizeIsCheckedAgainstTheCountsBeforeReading)
 {
     const QByteArray head = "30\r\n1000\r\n29\r\n" + QByteArray("64\r\n").repeated(30);
