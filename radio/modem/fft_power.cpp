@@ -37,7 +37,6 @@ void Spectrum::reset()
 {
     fifo_.clear();
     std::fill(avg_.begin(), avg_.end(), 0.0f);
-    averaged_ = 0;
     std::fill(last_.begin(), last_.end(), 0.0f);
     std::fill(db_.begin(), db_.end(), -120.0f);
 }
@@ -62,14 +61,9 @@ void Spectrum::frame()
     // Scaled so that white noise of variance s gives s * 2 / kSize per bin and a
     // sine of amplitude A sums to A^2 / 2 over its bins.
     const float scale = 2.0f / (kSize * windowPower_);
-    // The first frames are averaged alike: weighed as later ones, the
-    // average started from nothing read low for a second, the noise floor
-    // with it, and the noise of a frame or two read as a signal to the AFC.
-    if (averaged_ * kAverageWeight < 1) ++averaged_;
-    const float weight = std::max(kAverageWeight, 1.0f / float(averaged_));
     for (int k = 0; k < kSize / 2; ++k) {
         const float p = (out[k][0] * out[k][0] + out[k][1] * out[k][1]) * scale;
-        avg_[k] += weight * (p - avg_[k]);
+        avg_[k] = 0.8f * avg_[k] + 0.2f * p;
         last_[k] = p;
         db_[k] = 10.0f * std::log10(p + 1e-12f);
     }

@@ -62,9 +62,7 @@ private:
     void *out_;
     std::vector<float> window_;
     std::vector<float> fifo_;
-    static constexpr float kAverageWeight = 0.2f; // of each new frame in avg_
     std::vector<float> avg_; // smoothed power per bin, one-sided, sums to signal power
-    int averaged_ = 0;       // frames in avg_, counted until the weight no longer depends on it
     std::vector<float> last_; // power per bin of the latest frame
     std::vector<float> db_;
     float windowPower_ = 0;
