@@ -163,7 +163,7 @@ bool RttyModem::readFrame(long best, bool carried)
     // a carrier that has just come up, and so is one found on an edge of its
     // own with a weak stop bit before it.
     float start = power_[size_t(best % kHistory)];
-    if (!carried) start = std::min(start, power_[size_t((best - kSps) % kHistory)]);
+    if (!carried && best >= kSps) start = std::min(start, power_[size_t((best - kSps) % kHistory)]);
     if (at(best) >= 0 || power < 0.25f * peak_ || start < 0.3f * power) return false;
     // A frame much stronger than the last one is a signal that has just come
     // up: the timing carried on was the noise's.
