@@ -5,11 +5,13 @@
 
 #include "app/styles.h"
 #include "exchange/lan/lan_client.h"
+#include "exchange/ports/received_texts.h"
+#include "platform/app_version.h"
 #include "platform/clickable_image.h"
 #include "platform/dialogs.h"
-#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/pending_messages.h"
+#include "platform/settings.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 #include "platform/tray_icon.h"
@@ -30,7 +32,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-QString rutagrd;
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -61,6 +62,9 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
+    ReceivedTexts::setCarrier(nullptr);
+    // The settings end with the window at the latest.
+    closeSettings();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -72,39 +76,37 @@ QString TForm1::releaseName()
 
 QString TForm1::GetAppVersion()
 {
-    return QStringLiteral(" " KJZ_VERSION);
+    return appVersion();
 }
 
 QString TForm1::leekey(const QString &, const QString &nombre)
 {
-    if (!m_settings || !m_settings->readable()) {
-        if (!m_settingsFailureShown) {
-            m_settingsFailureShown = true;
-            Dialogs::showMessage("No se ha podido acceder al registro. Cierre y vuelva a abrir el programa...");
-        }
-        return QString();
-    }
-    return m_settings->value(nombre);
+    return readSetting(nombre);
 }
 
 void TForm1::grabakey(const QString &, const QString &nombre, const QString &dato)
 {
-    if (!m_settings)
-        return;
-    if (!m_settings->setValue(nombre, dato))
-        noGuardado(StatusBar1, nombre);
+    writeSetting(nombre, dato);
 }
 
 void TForm1::grabakeyDiferida(const QString &nombre, const QString &dato)
 {
-    if (m_settings)
-        m_settings->setValueLater(nombre, dato);
+    writeSettingLater(nombre, dato);
+}
+
+bool TForm1::SaveStringGrid(TStringGrid *grid, const QString &fileName)
+{
+    return libro->save(grid, fileName);
+}
+
+void TForm1::resultadoGuardado(const QString &path, bool ok, const QString &error)
+{
+    libro->saveResult(path, ok, error);
 }
 
 void TForm1::releaseSettings()
 {
-    m_settings.reset();
-    m_settingsFailureShown = false;
+    closeSettings();
 }
 
 void TForm1::FormCreate()
@@ -121,8 +123,7 @@ void TForm1::FormCreate()
     StringGrid2->SetCells(8, 1, "0");
     StringGrid2->SetCells(8, 2, "0");
     StatusBar1->SetPanel(4, "API Desactivado");
-    m_settings = std::make_unique<IniFile>(programPath("config.ini"));
-    m_settings->onLaterWriteFailed([this](const QString &nombre) { noGuardado(StatusBar1, nombre); });
+    openSettings(programPath("config.ini"), [this](const QString &nombre) { noGuardado(StatusBar1, nombre); });
 
     // Each setting is read on its own: one bad value leaves the others in force.
     const QString ini = programPath("config.ini");
@@ -242,7 +243,7 @@ bool TForm1::FormCloseQuery()
         grabakey(ini, "DigiTop", QString::number(Form11->y()));
     }
     if (StringGrid1->RowCount() > 2)
-        SaveStringGrid(StringGrid1, rutagrd);
+        libro->save();
     if (!Dialogs::askYesNo("De verdad quieres salir?"))
         return false;
     emit closingConfirmed();
@@ -330,7 +331,7 @@ void TForm1::Image1DblClick()
 void TForm1::General1Popup()
 {
     if (StringGrid1->RowCount() - 2 > 0)
-        SaveStringGrid(StringGrid1, rutagrd);
+        libro->save();
 }
 
 bool TForm1::esEsclavo() const

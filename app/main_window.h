@@ -1,4 +1,5 @@
 #pragma once
+#include "core/grid/open_log_file.h"
 #include "core/qso/new_qso_row.h"
 
 #include <QColor>
@@ -6,7 +7,6 @@
 #include <QMainWindow>
 #include <QList>
 #include <QString>
-#include <atomic>
 #include <deque>
 #include <QStringList>
 #include <functional>
@@ -26,7 +26,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
-class IniFile;
 class TStringGrid;
 class TStatusBar;
 class TTrayIcon;
@@ -34,20 +33,22 @@ class ClickableImage;
 class ApiServer;
 class UdpInput;
 class UdpOutput;
+class ProgramPorts;
+class Backups;
 class LanServer;
 class LanClient;
-struct LanAccount;
+class LanSharing;
 class FtpServer;
 class GridModel;
 struct RowIdentity;
 
-// Path of the open log book's grid file; empty until a log book is opened.
-extern QString rutagrd;
-
-// The main window. Its methods belong to many concerns and their bodies live
-// with them: the shell here in app/, the log grid, QSO entry, log books and
-// scoring in core/, the ports and the LAN in exchange/, and so on.
 class LogBook;
+
+// The main window. Its methods belong to many concerns: the shell, the menus'
+// wiring and the carrying out of the ports' texts live here in app/, the log
+// grid, QSO entry, log books and scoring in core/, and so on. The ports, the
+// LAN, the backups and eQSL are objects of their own in exchange/; the
+// window's handlers of their menu items forward to them.
 
 class TForm1 : public QMainWindow
 {
@@ -392,6 +393,7 @@ public:
     ApiServer *ServerSocket2 = nullptr;  // TCP 52001
     UdpInput *IdUDPServer1 = nullptr;    // UDP 2333, read on its own thread
     UdpOutput *IdUDPClient1 = nullptr;   // UDP 2334
+    ProgramPorts *puertos = nullptr;     // the three above and their menu items
     // One received command message; a received ADIF record. User-interface thread,
     // one at a time in arrival order (the received-text queue calls them).
     // False when the message was refused (nothing carried out).
@@ -414,35 +416,18 @@ public:
     LanServer *ServerSocket1 = nullptr;  // TCP 52008, the master's
     LanClient *ClientSocket1 = nullptr;  // the slave's connection to the master
     FtpServer *IdFTPServer2 = nullptr;   // the master's read-only file server
-    QString IdFTP3Host;                   // the master's address; empty until asked
-    QString remoteName;                   // the log book the master has open
+    LanSharing *lan = nullptr;           // the three above and the sharing menu
     int SocketOrigen = 0;                 // on the master, the slave a message came from
-    int esclavosRecordados = 0;
-    std::shared_ptr<std::atomic_bool> m_descargaCancelada; // set while the slave downloads
-    int m_pasoLan = 0; // each sharing click drops a start still reading the LAN account
     void Master1Click();
     void Esclavo1Click();
     void Desactivado1Click();
-    // The steps of becoming master and slave that need the LAN account.
-    void arrancaMaster(const LanAccount &cuenta);
-    void descargaYConecta(const LanAccount &cuenta);
-    // Slave mode ended before its connection: sharing off.
-    void apagaEsclavo();
-    void ServerSocket1ClientConnect(int id, const QString &direccion);
-    void ServerSocket1ClientDisconnect(int id, const QString &direccion);
-    void ServerSocket1ClientError(int id, const QString &direccion, int codigo);
-    void ServerSocket1ClientRead(int id, const QString &direccion, const QString &mensaje);
-    void ClientSocket1Connect();
-    void ClientSocket1Disconnect();
-    void ClientSocket1Error(int codigo);
-    void ClientSocket1Read(const QString &mensaje);
     void ProcesarQSORecibidoDesdeMaster(const QString &texto);
     void ProcesarQSORecibidoDesdeEsclavoEnMaster(const QString &texto, int origen);
     // An address that logged in to the LAN file server may open a message connection.
     void permiteEsclavo(const QHostAddress &direccion);
     // The slave-locked menu items.
     void habilitaMenusEsclavo(bool habilitar);
-    // Creates the LAN sockets, wires the sharing menu and installs the outlets.
+    // Creates the LAN sharing and wires its menu.
     void connectLan();
     // ---- import and export of log files (exchange/) ----
     void ImportarADIF1Click();
@@ -494,6 +479,10 @@ public:
     // Wire the eQSL and backup items (after every window exists).
     void connectEqsl();
     void connectBackups();
+    Backups *copias = nullptr;
+    // The open log book opened again from disk after its files were replaced;
+    // a master's slaves are sent away.
+    void reabreLibro(const QString &parametros);
 
 signals:
     // "De verdad quieres salir?" was answered Yes: servers and clients stop.
@@ -522,8 +511,6 @@ private:
     // Runs the adds waiting in order, the panel's first when asked.
     void anadeEnOrden(bool conPanel);
 
-    std::unique_ptr<IniFile> m_settings;
-    bool m_settingsFailureShown = false; // one message per settings object, not one per key
     bool m_shown = false;
     // Adds requested while one runs wait here, in order.
     std::deque<QsoEntrada> m_altasPendientes;
@@ -531,7 +518,6 @@ private:
     PaintGate *m_pintura = nullptr;
     bool m_anadiendo = false;
     bool m_importando = false;
-    QList<QHostAddress> m_esclavosAdmitidos;
 };
 
 extern TForm1 *Form1;

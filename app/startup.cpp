@@ -5,6 +5,7 @@
 #include "app/open_window.h"
 #include "app/splash_window.h"
 #include "core/grid/calls_window.h"
+#include "core/grid/log_book.h"
 #include "core/geo/cb_statistics_window.h"
 #include "core/logbook/contest_wizard.h"
 #include "core/geo/data_window.h"
@@ -56,6 +57,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -128,6 +130,54 @@ void installCallbookSessions()
                      [lookups] { lookups->hamQthOnly(Form1->StringGrid1->Row()); });
     QObject::connect(Form1->PopupMenu1->addAction("Descargar Info QRZ.com"), &QAction::triggered, lookups,
                      [lookups] { lookups->qrzOnly(Form1->StringGrid1->Row()); });
+}
+
+// The open log book and the main window's parts they use, to the windows of
+// the log book, the import and export, the LAN, the backups, eQSL, the
+// callbooks and printing.
+void handOverLogBook()
+{
+    LogBook *libro = Form1->libro.get();
+    Form17->libro = libro;
+    Form35->log = &libro->cells();
+    Form9->libro = libro;
+    Form9->libroAbierto = [] {
+        LibroExportado l;
+        l.indicativo = Form1->Label40->text();
+        l.nombre = Form1->Label49->text();
+        l.concurso = !Form1->Panel11->isHidden();
+        l.multibanda = Form1->multibanda == 1;
+        l.multioperador = Form1->multioperador == 1;
+        l.banda = Form1->ComboBox1->currentText();
+        l.puntos = Form1->StringGrid2->Cells(8, 1);
+        l.multiplicadores = Form1->StringGrid2->Cells(8, 2);
+        l.fc = Form1->fc;
+        return l;
+    };
+    const DestinoImportacion destino{&libro->cells(), [] { Form1->empiezaImportacion(); },
+                                     [](const GridModel *filas) { return Form1->terminaImportacion(filas); }};
+    Form38->destino = destino;
+    Form40->destino = destino;
+
+    Form50->lan = Form1->lan;
+
+    const auto conexionClub = [](bool si) { Form1->conexion_kjz = si ? 1 : 0; };
+    Form21->estado = Form1->StatusBar1;
+    Form21->conectado = conexionClub;
+    Form22->rejilla = Form1->StringGrid1;
+    Form22->reabre = [](const QString &parametros) { Form1->reabreLibro(parametros); };
+
+    Form26->libro = libro;
+
+    Form42->estado = Form1->StatusBar1;
+    Form42->conectado = conexionClub;
+    Form47->log = &libro->cells();
+    Form47->muestraLocator = [](const QString &locator) { Form1->Label7->setText(damedistancia(locator)); };
+
+    Form28->log = &libro->cells();
+    Form29->indicativoLibro = [] { return Form1->Label40->text(); };
+    Form45->setLibro(libro);
+    Form45->operador = [] { return Form1->ComboBox3->currentText(); };
 }
 
 void progress(int value, bool process)
@@ -210,6 +260,7 @@ void createWindows(const std::function<void(const QString &)> &onPhase)
     create<TForm35>();
     create<TForm37>();
     create<TForm50>();
+    handOverLogBook();
     Form1->connectEqsl();
     Form1->connectBackups();
     phase("Cargando Gestores de Servicios Externos");

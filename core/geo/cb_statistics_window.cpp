@@ -1,9 +1,9 @@
 #include "core/geo/cb_statistics_window.h"
 
-#include "app/main_window.h"
 #include "core/geo/cb_statistics.h"
 #include "core/geo/data_window.h"
 #include "platform/dialogs.h"
+#include "platform/grid_model.h"
 #include "platform/guard.h"
 #include "platform/string_grid.h"
 
@@ -75,9 +75,9 @@ void TForm35::buildUi()
 
 void TForm35::Button1Click()
 {
-    const TStringGrid *log = Form1->StringGrid1;
+    const GridModel *cells = log;
     const CbEstadisticas stats = cbEstadisticas(
-        Form2->divisiones(), [log](int col, int row) { return log->Cells(col, row); }, log->RowCount());
+        Form2->divisiones(), [cells](int col, int row) { return cells->Cells(col, row); }, cells->RowCount());
 
     GridModel *model = StringGrid1->Model();
     model->BeginUpdate();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class GridModel;
 class QPushButton;
 class TStringGrid;
 
@@ -11,6 +12,9 @@ class TForm35 : public QDialog
     Q_OBJECT
 public:
     explicit TForm35(QWidget *parent = nullptr);
+
+    // The open log book's cells, handed over at start.
+    const GridModel *log = nullptr;
 
     TStringGrid *StringGrid1 = nullptr; // number, country, status
     QPushButton *Button1 = nullptr;     // "Actualizar"

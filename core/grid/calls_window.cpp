@@ -1,6 +1,6 @@
 #include "core/grid/calls_window.h"
 
-#include "app/main_window.h"
+#include "core/grid/log_book.h"
 #include "platform/guard.h"
 #include "platform/string_grid.h"
 
@@ -41,7 +41,7 @@ void TForm17::muestraQSOs(const QString &call)
     grid->BeginUpdate();
     grid->ClearCells();
     grid->SetRowCount(1);
-    const GridModel &log = *Form1->StringGrid1->Model();
+    const GridModel &log = libro->cells();
     for (int r = 1; r < log.RowCount() - 1; ++r) {
         if (log.CellView(1, r) != call)
             continue;
@@ -62,7 +62,7 @@ void TForm17::StringGrid1DblClick()
         return;
     bool ok = false;
     const int logRow = stored.toInt(&ok);
-    TStringGrid *log = Form1->StringGrid1;
+    TStringGrid *log = libro->grid();
     // Deletes and sorts since the list was made may have moved the QSO.
     if (!ok || logRow < 1 || logRow > log->RowCount() - 2 || log->Cells(1, logRow) != StringGrid1->Cells(0, row))
         return;

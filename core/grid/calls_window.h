@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class LogBook;
 class TStringGrid;
 
 // The QSOs of one call, opened from the search list: date, UTC, band, mode
@@ -10,6 +11,9 @@ class TForm17 : public QDialog
     Q_OBJECT
 public:
     explicit TForm17(QWidget *parent = nullptr);
+
+    // The open log book, handed over at start.
+    LogBook *libro = nullptr;
 
     // Lists every QSO row whose call equals `call` exactly and shows the window.
     void muestraQSOs(const QString &call);

@@ -35,3 +35,8 @@ void sortGridRows(GridModel &grid, int column, int first, int last, bool ascendi
         i += first;
     grid.ReorderRows(first, order);
 }
+
+void sortGrid(GridModel &grid, int column, bool ascending)
+{
+    sortGridRows(grid, column, grid.FixedRows(), grid.RowCount() - 2, ascending, column == 3);
+}

@@ -6,3 +6,6 @@ class GridModel;
 // before "5"). Rows with equal keys keep their order. With dateKey the key is
 // the date of column 3 and the time of column 2 without their separators.
 void sortGridRows(GridModel &grid, int column, int first, int last, bool ascending, bool dateKey = false);
+// Rows from the first non-fixed row to RowCount-2 (the marker row stays last);
+// column 3 sorts by date and time.
+void sortGrid(GridModel &grid, int column, bool ascending);

@@ -1,6 +1,7 @@
 #include "core/grid/log_book.h"
 
 #include "platform/grid_model.h"
+#include "platform/string_grid.h"
 
 #include <algorithm>
 
@@ -62,6 +63,13 @@ LogBook::LogBook(GridModel *cells) : m_cells(cells)
                                       });
     m_connections << QObject::connect(cells, &QAbstractItemModel::modelReset, cells, [this] { stale(); });
     m_connections << QObject::connect(cells, &QAbstractItemModel::layoutChanged, cells, [this] { stale(); });
+}
+
+LogBook::LogBook(TStringGrid *grid, std::function<void(const QString &)> status)
+    : LogBook(grid->Model())
+{
+    m_grid = grid;
+    m_status = std::move(status);
 }
 
 LogBook::~LogBook()

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "core/grid/grid_background_save.h"
+#include "core/grid/log_book.h"
 #include "core/qso/qso_outlets.h"
 #include "core/grid/row_identity.h"
 #include "exchange/fields/command_fields.h"
@@ -45,7 +45,7 @@ void TForm1::EliminarQSO1Click()
     enviaComandoLan(eliminarMessage(fila), "Error enviando al MASTER", true);
     if (Panel11->isVisible())
         RecalcularPuntos1->trigger();
-    Tguardando::Create(StringGrid1, rutagrd);
+    libro->saveLater();
 }
 
 void TForm1::ReEnumerarlog1Click()

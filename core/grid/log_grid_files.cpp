@@ -4,47 +4,11 @@
 #include "core/grid/grid_save_turn.h"
 #include "platform/dialogs.h"
 #include "platform/pending_messages.h"
-#include "platform/status_bar.h"
 #include "platform/string_grid.h"
-#include "platform/text_file.h"
 
 #include <QFile>
 
 #include <new>
-
-namespace {
-// One message per run of failed saves; the status panel tells every one.
-bool g_saveFailing = false;
-}
-
-bool TForm1::SaveStringGrid(TStringGrid *grid, const QString &fileName)
-{
-    if (fileName.isEmpty() || !grid)
-        return false;
-    GridSaveTurn turn(fileName);
-    QList<int> widths;
-    for (int c = 0; c < grid->ColCount(); ++c)
-        widths << grid->ColWidths(c);
-    const QByteArray bytes = encodeGridFile(*grid->Model(), widths);
-    turn.wait();
-    QString error;
-    const bool ok = writeFileAtomic(fileName, bytes, &error);
-    resultadoGuardado(fileName, ok, error);
-    return ok;
-}
-
-void TForm1::resultadoGuardado(const QString &path, bool ok, const QString &error)
-{
-    if (ok) {
-        g_saveFailing = false;
-        return;
-    }
-    StatusBar1->SetPanel(5, "Error guardando el log");
-    if (g_saveFailing)
-        return;
-    g_saveFailing = true;
-    Dialogs::error("No se ha podido guardar el log " + path + ": " + error);
-}
 
 bool readLogGridFile(const QString &fileName, GridFileData &data, QString *error)
 {

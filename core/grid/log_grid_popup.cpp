@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "core/grid/log_book.h"
 #include "platform/string_grid.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ void TForm1::marcaQSL(int column)
         return;
     StringGrid1->SetCells(column, row, "Y");
     dameconfirmados();
-    SaveStringGrid(StringGrid1, rutagrd);
+    libro->save();
 }
 
 void TForm1::EditarQSO1Click()

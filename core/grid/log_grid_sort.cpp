@@ -21,7 +21,7 @@ constexpr SortItem kSortItems[] = {{0, false},  {3, false},  {1, false}, {4, fal
 
 void TForm1::Sortgrid(TStringGrid *grid, int SortCol, bool by)
 {
-    sortGridRows(*grid->Model(), SortCol, grid->FixedRows(), grid->RowCount() - 2, by, SortCol == 3);
+    sortGrid(*grid->Model(), SortCol, by);
 }
 
 void TForm1::QuickSort(TStringGrid *grid, int Column, int L, int R)

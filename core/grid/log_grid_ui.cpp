@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/label_slot.h"
+#include "platform/status_bar.h"
 #include "platform/string_grid.h"
 
 #include <QAction>
@@ -51,7 +52,8 @@ void TForm1::buildLogGrid()
     StringGrid1 = new TStringGrid(PanelLog, 30, 2);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->SetDefaultRowHeight(15);
-    libro = std::make_unique<LogBook>(StringGrid1->Model());
+    libro = std::make_unique<LogBook>(StringGrid1, [this](const QString &texto) { StatusBar1->SetPanel(5, texto); });
+    libro->onShowConfirmed([this] { dameconfirmados(); });
     writeHeaders(StringGrid1);
     layout->addWidget(StringGrid1, 1);
 

@@ -31,13 +31,3 @@ void TForm1::enviaComandoLan(const QString &texto, const QString &errorEnvio, bo
         StatusBar1->SetPanel(5, "No conectado al MASTER (no se pudo enviar)");
     }
 }
-
-void TForm1::despideEsclavos()
-{
-    QsoOutlets &out = qsoOutlets();
-    if (Master1->isChecked() && consulta(out.servidorLanActivo) && out.enviaAEsclavos)
-        out.enviaAEsclavos("<COMMAND:11>DESCONECTAR<EOR>");
-    if (Master1->isChecked())
-        IdFTP3Host.clear();
-    Desactivado1->trigger();
-}

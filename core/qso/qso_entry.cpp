@@ -10,7 +10,6 @@
 #include "core/grid/log_book.h"
 #include "core/grid/row_identity.h"
 #include "core/qso/utc_clock.h"
-#include "core/grid/grid_background_save.h"
 #include "core/grid/log_grid_columns.h"
 #include "platform/paint_gate.h"
 #include "platform/paths.h"
@@ -225,7 +224,7 @@ void TForm1::anadeQso(const QsoEntrada &e)
     processPendingMessages();
 
     Button1Click();
-    Tguardando::Create(StringGrid1, rutagrd);
+    libro->saveLater();
     // Rows may have moved while messages were processed: the QSO is found again by its key.
     const bool cb = e.banda == u"11M";
     if (EnviareQSL1->isChecked() && !cb && !esEsclavo() && out.subeEqsl) {

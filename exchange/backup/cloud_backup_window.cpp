@@ -1,6 +1,5 @@
 #include "exchange/backup/cloud_backup_window.h"
 
-#include "app/main_window.h"
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_file.h"
 #include "exchange/backup/backup_names.h"
@@ -10,7 +9,6 @@
 #include "exchange/backup/log_files_in_place.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
-#include "platform/string_grid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -98,7 +96,7 @@ void TForm22::FormShow()
 {
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
-    Form1->StringGrid1->unsetCursor();
+    rejilla->unsetCursor();
     conecta();
 }
 
@@ -172,7 +170,7 @@ void TForm22::Descargar1Click()
                 m_busy = false;
                 Label1->hide();
                 QString why = error;
-                if (!ok || !putLogFilesInPlace(*files, &why)) {
+                if (!ok || !putLogFilesInPlace(*files, reabre, &why)) {
                     Dialogs::showMessage("Error: " + why);
                     emit terminado();
                     return;

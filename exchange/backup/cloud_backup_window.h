@@ -1,9 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -16,6 +18,11 @@ class TForm22 : public QDialog
     Q_OBJECT
 public:
     explicit TForm22(QWidget *parent = nullptr);
+
+    // Handed over at start: the log grid (its cursor) and the opening again
+    // of the open log book once a download replaced its files.
+    QWidget *rejilla = nullptr;
+    std::function<void(const QString &parameters)> reabre;
 
     void FormShow();
     void FormCloseQuery();

@@ -1,16 +1,16 @@
 #include "exchange/backup/club_login_window.h"
 
-#include "app/main_window.h"
 #include "exchange/backup/club_server.h"
 #include "exchange/callbooks/external_services_window.h"
 #include "platform/dialogs.h"
 #include "platform/edit_options.h"
 #include "platform/guard.h"
 #include "platform/memo.h"
-#include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/secrets/secret_store.h"
 #include "platform/status_bar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFormLayout>
@@ -93,7 +93,7 @@ void TForm21::closeEvent(QCloseEvent *event)
 
 void TForm21::cargaCuenta()
 {
-    Edit1->setText(Form1->leekey(programPath("config.ini"), kKjzUserKey));
+    Edit1->setText(readSetting(kKjzUserKey));
     Edit2->clear();
     m_passwordKnown = false;
     const int generation = ++m_loadGeneration;
@@ -117,10 +117,10 @@ void TForm21::FormShow()
 
 void TForm21::FormCloseQuery()
 {
-    Form1->grabakey(programPath("config.ini"), kKjzUserKey, Edit1->text());
+    writeSetting(kKjzUserKey, Edit1->text());
     // A box the store has not filled yet would erase the kept password.
     if (m_passwordKnown)
-        secretStore().write(kKjzPassKey, Edit2->text(), Form1, [](bool) {});
+        secretStore().write(kKjzPassKey, Edit2->text(), qApp, [](bool) {});
 }
 
 void TForm21::SpeedButton1Click()
@@ -158,9 +158,9 @@ void TForm21::entrada()
     const QString text = Memo1->Lines().join('\n');
     if (text.isEmpty() || text == u"CONECTADO")
         return;
-    TStatusBar *panels = Form1->StatusBar1;
+    TStatusBar *panels = estado;
     if (clubLoginAccepted(text)) {
-        Form1->conexion_kjz = 1;
+        conectado(true);
         Memo1->SetLines({QStringLiteral("CONECTADO")});
         panels->SetPanel(0, "Conectado al KJZ");
         close();
@@ -173,7 +173,7 @@ void TForm21::entrada()
                                                "asegúrese de que las credenciales son correctas..."));
         Memo1->Clear();
         Form42->errorconexion = 1;
-        Form1->conexion_kjz = 0;
+        conectado(false);
         return;
     }
     panels->SetPanel(0, "Desconectado de KJZ");

@@ -1,10 +1,12 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TMemo;
+class TStatusBar;
 
 // "Acceso Remoto KJZ": the member's login to the club's server.
 class TForm21 : public QDialog
@@ -12,6 +14,11 @@ class TForm21 : public QDialog
     Q_OBJECT
 public:
     explicit TForm21(QWidget *parent = nullptr);
+
+    // Handed over at start: the status bar (panel 0 tells the connection) and
+    // who keeps whether the club's server was reached.
+    TStatusBar *estado = nullptr;
+    std::function<void(bool)> conectado;
 
     void FormShow();
     void FormCloseQuery();

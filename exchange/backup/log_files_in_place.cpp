@@ -1,12 +1,11 @@
 #include "exchange/backup/log_files_in_place.h"
 
-#include "app/main_window.h"
+#include "core/grid/open_log_file.h"
 #include "core/grid/grid_save_turn.h"
 #include "core/logbook/log_book_window.h"
 #include "exchange/backup/staged_files.h"
 #include "exchange/ports/received_texts.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <optional>
@@ -18,7 +17,8 @@ bool samePath(const QString &a, const QString &b)
 }
 } // namespace
 
-bool putLogFilesInPlace(StagedFiles &files, QString *error)
+bool putLogFilesInPlace(StagedFiles &files, const std::function<void(const QString &parameters)> &reopen,
+                        QString *error)
 {
     // "---": no log book is open.
     const QString parameters = Form4->Label6->text() == u"---" ? QString() : Form4->Label6->text();
@@ -35,11 +35,7 @@ bool putLogFilesInPlace(StagedFiles &files, QString *error)
     if (!files.commit(error))
         return false;
     turn.reset();
-    if (openReplaced) {
-        Form1->abreLibro(parameters);
-        // What the slaves downloaded is not the master's log book any more.
-        if (Form1->Master1->isChecked())
-            Form1->despideEsclavos();
-    }
+    if (openReplaced)
+        reopen(parameters);
     return true;
 }

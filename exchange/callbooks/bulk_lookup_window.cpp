@@ -1,9 +1,6 @@
 #include "exchange/callbooks/bulk_lookup_window.h"
-#include "app/main_window.h"
-#include "core/geo/station_geography.h"
 #include "exchange/callbooks/bulk_lookup.h"
 #include "exchange/callbooks/callbook_sessions.h"
-#include "platform/string_grid.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -71,8 +68,7 @@ void TForm47::descargas()
         close();
         return;
     }
-    auto *lookup = new BulkLookup(Form1->StringGrid1->Model(), Callbooks,
-                                  [](const QString &locator) { Form1->Label7->setText(damedistancia(locator)); }, this);
+    auto *lookup = new BulkLookup(log, Callbooks, muestraLocator, this);
     m_lookup = lookup;
     ProgressBar1->setRange(0, lookup->count());
     ProgressBar1->setValue(0);

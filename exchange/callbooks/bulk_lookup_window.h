@@ -1,8 +1,10 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class BulkLookup;
+class GridModel;
 class QLabel;
 class QProgressBar;
 
@@ -13,6 +15,10 @@ class TForm47 : public QWidget
     Q_OBJECT
 public:
     explicit TForm47(QWidget *parent = nullptr);
+
+    // Handed over at start: the log's cells, and where a looked-up locator is shown.
+    GridModel *log = nullptr;
+    std::function<void(const QString &locator)> muestraLocator;
     ~TForm47() override;
 
     void FormShow();

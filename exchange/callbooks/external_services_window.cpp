@@ -1,6 +1,5 @@
 #include "exchange/callbooks/external_services_window.h"
 
-#include "app/main_window.h"
 #include "core/qso/qso_edit_window.h"
 #include "exchange/backup/club_server.h"
 #include "exchange/callbooks/callbook_account.h"
@@ -13,8 +12,10 @@
 #include "platform/net/network_routines.h"
 #include "platform/paths.h"
 #include "platform/secrets/secret_store.h"
+#include "platform/settings.h"
 #include "platform/status_bar.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -103,10 +104,9 @@ void TForm42::FormShow()
     Button1->setEnabled(true);
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
-    const QString ini = programPath("config.ini");
-    Edit1->setText(Form1->leekey(ini, kKjzUserKey));
-    Edit7->setText(Form1->leekey(ini, "eQSLUser"));
-    const QString comment = Form1->leekey(ini, "eQSLComment");
+    Edit1->setText(readSetting(kKjzUserKey));
+    Edit7->setText(readSetting("eQSLUser"));
+    const QString comment = readSetting("eQSLComment");
     if (!comment.isEmpty())
         Edit10->setText(comment);
     Edit2->clear();
@@ -135,8 +135,8 @@ void TForm42::Button1Click()
 {
     const QStringList kjz{Edit1->text(), Edit2->text()};
     if (kjz != m_shownKjz) {
-        Form1->grabakey(programPath("config.ini"), kKjzUserKey, kjz[0]);
-        secretStore().write(kKjzPassKey, kjz[1], Form1, [](bool) {});
+        writeSetting(kKjzUserKey, kjz[0]);
+        secretStore().write(kKjzPassKey, kjz[1], qApp, [](bool) {});
         m_shownKjz = kjz;
     }
     const QStringList eqsl{Edit7->text(), Edit8->text(), Edit10->text()};
@@ -157,8 +157,8 @@ void TForm42::conecta()
     leeurl(hamQthLoginUrl(Edit3->text(), Edit4->text()), this, [this](const QString &body) {
         if (body.isEmpty()) {
             Memo1->Clear();
-            Form1->conexion_kjz = 0;
-            Form1->StatusBar1->SetPanel(1, "Desconectado de BD");
+            conectado(false);
+            estado->SetPanel(1, "Desconectado de BD");
             return;
         }
         setReply(body.toUpper());
@@ -184,13 +184,13 @@ void TForm42::decodifica()
     if (reply.isEmpty() || reply == u"CONECTADO")
         return;
     if (!reply.contains(QLatin1String("<ERROR>")) && holdsSession(reply)) {
-        Form1->StatusBar1->SetPanel(1, "Conectado a DB");
+        estado->SetPanel(1, "Conectado a DB");
         Form5->Label4->setText("QRZ: " + Edit1->text().toUpper());
         Form5->SpeedButton3->setEnabled(false);
         Form5->SpeedButton4->setEnabled(true);
         Memo1->SetLines({QStringLiteral("CONECTADO")});
     } else {
-        Form1->StatusBar1->SetPanel(1, "Error en DB");
+        estado->SetPanel(1, "Error en DB");
         Form5->Label4->setText("Error en DB");
         Form5->SpeedButton3->setEnabled(false);
     }

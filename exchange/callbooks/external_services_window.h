@@ -1,10 +1,12 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class TMemo;
+class TStatusBar;
 
 // "Servicios Externos": the club and eQSL accounts, and a login to the
 // callbook database. The boxes show the stored accounts when the window opens;
@@ -14,6 +16,11 @@ class TForm42 : public QDialog
     Q_OBJECT
 public:
     explicit TForm42(QWidget *parent = nullptr);
+
+    // Handed over at start: the status bar (panel 1 tells the lookups'
+    // connection) and who keeps whether the club's server was reached.
+    TStatusBar *estado = nullptr;
+    std::function<void(bool)> conectado;
 
     void FormShow();
     void Button1Click(); // "Aceptar"

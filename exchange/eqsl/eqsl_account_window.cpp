@@ -1,12 +1,12 @@
 #include "exchange/eqsl/eqsl_account_window.h"
 
-#include "app/main_window.h"
 #include "exchange/callbooks/external_services_window.h"
 #include "exchange/eqsl/eqsl_panel_window.h"
 #include "platform/guard.h"
-#include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/secrets/secret_store.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,9 +52,8 @@ TForm25::TForm25(QWidget *parent)
 
 void TForm25::FormCreate()
 {
-    const QString ini = programPath("config.ini");
-    Edit1->setText(Form1->leekey(ini, "eQSLUser"));
-    const QString comment = Form1->leekey(ini, "eQSLComment");
+    Edit1->setText(readSetting("eQSLUser"));
+    const QString comment = readSetting("eQSLComment");
     Edit3->setText(comment.isEmpty() ? kDefaultComment : comment);
     secretStore().read("eQSLPass", this, [this](const QString &password) {
         // A password typed before the store answered stays.
@@ -81,10 +80,9 @@ void TForm25::SpeedButton2Click()
 
 void guardaCuentaEqsl(const QString &user, const QString &password, const QString &comment)
 {
-    const QString ini = programPath("config.ini");
-    Form1->grabakey(ini, "eQSLUser", user);
-    Form1->grabakey(ini, "eQSLComment", comment);
-    secretStore().write("eQSLPass", password, Form1, [](bool) {});
+    writeSetting("eQSLUser", user);
+    writeSetting("eQSLComment", comment);
+    secretStore().write("eQSLPass", password, qApp, [](bool) {});
     if (Form26)
         Form26->Label2->setText(user);
 }

@@ -1,6 +1,7 @@
 #include "exchange/eqsl/eqsl_panel_window.h"
 
-#include "app/main_window.h"
+#include "core/grid/grid_sort.h"
+#include "core/grid/log_book.h"
 #include "core/qso/qso_edit_window.h"
 #include "exchange/callbooks/connecting_window.h"
 #include "exchange/eqsl/eqsl_account_window.h"
@@ -266,7 +267,7 @@ void TForm26::fileReply(int request, const QString &file)
         return;
     limpiaimporta();
     importaadif(file);
-    Form1->Sortgrid(StringGrid1, 1, false);
+    sortGrid(*StringGrid1->Model(), 1, false);
     Timer1->stop();
     Form43->hide();
     emit terminado();
@@ -441,24 +442,24 @@ void TForm26::Button1Click()
     const GridModel *g = StringGrid1->Model();
     for (int r = 0; r < g->RowCount() - 1; ++r)
         rows << g->Rows(r);
-    const int count = eqsl::markAllReceived(*Form1->StringGrid1->Model(), rows);
+    const int count = eqsl::markAllReceived(libro->cells(), rows);
     if (count > 0)
         Form5->CheckBox4->setChecked(true);
-    Form1->dameconfirmados();
-    Form1->SaveStringGrid(Form1->StringGrid1, rutagrd);
+    libro->showConfirmed();
+    libro->save();
     Dialogs::showMessage("Se han marcado " + QString::number(count) + " nuevos QSOs confirmados.");
 }
 
 void TForm26::MarcarRecibida1Click()
 {
     const int row = StringGrid1->Row();
-    if (!esRegistro(row) || Form1->StringGrid1->RowCount() <= 2)
+    if (!esRegistro(row) || libro->cells().RowCount() <= 2)
         return;
-    switch (eqsl::markReceived(*Form1->StringGrid1->Model(), StringGrid1->Model()->Rows(row))) {
+    switch (eqsl::markReceived(libro->cells(), StringGrid1->Model()->Rows(row))) {
     case eqsl::MarkOne::Marked:
         Form5->CheckBox4->setChecked(true);
-        Form1->dameconfirmados();
-        Form1->SaveStringGrid(Form1->StringGrid1, rutagrd);
+        libro->showConfirmed();
+        libro->save();
         Dialogs::showMessage("El QSO ha sido marcado como confirmado mediante eQSL...");
         return;
     case eqsl::MarkOne::Already:

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class LogBook;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -19,6 +20,9 @@ class TForm26 : public QDialog
     Q_OBJECT
 public:
     explicit TForm26(QWidget *parent = nullptr);
+
+    // The open log book, handed over at start: the cards received are marked in it.
+    LogBook *libro = nullptr;
 
     void FormShow();
     void FormCloseQuery();

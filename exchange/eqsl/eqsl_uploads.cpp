@@ -1,18 +1,16 @@
 #include "exchange/eqsl/eqsl_uploads.h"
 
-#include "app/main_window.h"
+#include "core/grid/log_book.h"
 #include "exchange/eqsl/eqsl_upload_text.h"
 #include "platform/net/http_get.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
 
-#include <QLabel>
-#include <QTimer>
 
 EqslUploads *Uploads = nullptr;
 
-EqslUploads::EqslUploads(QObject *parent)
-    : QObject(parent)
+EqslUploads::EqslUploads(Window window, QObject *parent)
+    : QObject(parent), m_window(std::move(window))
 {
     Uploads = this;
 }
@@ -26,7 +24,7 @@ EqslUploads::~EqslUploads()
 void EqslUploads::upload(const RowIdentity &id, int row, const QString &user, const QString &password,
                          const QString &comment)
 {
-    const QStringList cells = Form1->StringGrid1->Model()->Rows(row);
+    const QStringList cells = m_window.libro->cells().Rows(row);
     const QString record = eqsl::uploadRecord(user, password, cells, comment);
     m_jobs.push_back({id, row, rutagrd, eqsl::uploadUrl(eqsl::serviceRoot(), record), password});
     if (!m_busy)
@@ -52,7 +50,7 @@ void EqslUploads::next()
 void EqslUploads::handle(const Job &job, bool ok, const QString &reply)
 {
     m_lastReply = ok ? eqsl::maskPassword(reply, job.password) : QString();
-    TStatusBar *panels = Form1->StatusBar1;
+    TStatusBar *panels = m_window.status;
     const eqsl::UploadResult result = ok ? eqsl::uploadResult(reply) : eqsl::UploadResult::Error;
     if (result == eqsl::UploadResult::Duplicate) {
         panels->SetPanel(3, "ERROR eQSL: QSO duplicado");
@@ -64,13 +62,11 @@ void EqslUploads::handle(const Job &job, bool ok, const QString &reply)
     }
     panels->SetPanel(3, "eQSL Enviada a " + eqsl::uploadedTo(reply));
     // A QSO deleted meanwhile, or a log book opened in its place, is not marked.
-    const int row = job.gridPath == rutagrd ? findRow(*Form1->StringGrid1->Model(), job.id, job.row) : -1;
+    const int row = job.gridPath == rutagrd ? findRow(m_window.libro->cells(), job.id, job.row) : -1;
     if (row > 0) {
-        Form1->StringGrid1->SetCells(17, row, "Y");
-        Form1->StringGrid1->SetCells(16, row, "Digital");
-        Form1->SaveStringGrid(Form1->StringGrid1, rutagrd);
+        m_window.libro->grid()->SetCells(17, row, "Y");
+        m_window.libro->grid()->SetCells(16, row, "Digital");
+        m_window.libro->save();
     }
-    Form1->Label39->setText(QString::fromUtf8("QSO/eQSL Añadido"));
-    Form1->Label39->show();
-    Form1->Timer2->start();
+    m_window.marked();
 }

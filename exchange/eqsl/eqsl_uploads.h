@@ -4,6 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <deque>
+#include <functional>
+
+class LogBook;
+class TStatusBar;
 
 // The uploads of QSOs to eQSL: one after another in the order asked, each
 // reply handled on its own as it arrives, each QSO found again by its
@@ -12,7 +16,14 @@ class EqslUploads : public QObject
 {
     Q_OBJECT
 public:
-    explicit EqslUploads(QObject *parent = nullptr);
+    struct Window
+    {
+        LogBook *libro = nullptr;
+        TStatusBar *status = nullptr;      // panel 3 tells each reply
+        std::function<void()> marked;      // a QSO was marked sent ("QSO/eQSL Añadido")
+    };
+
+    EqslUploads(Window window, QObject *parent);
     ~EqslUploads() override;
 
     // Reads the row now; the request goes when the earlier ones have ended.
@@ -41,6 +52,7 @@ private:
     void next();
     void handle(const Job &job, bool ok, const QString &reply);
 
+    Window m_window;
     std::deque<Job> m_jobs;
     bool m_busy = false;
     QString m_lastReply;

@@ -1,12 +1,13 @@
 #include "exchange/export/export_window.h"
 
-#include "app/main_window.h"
+#include "core/grid/log_book.h"
 #include "core/geo/station_window.h"
 #include "core/logbook/log_book_window.h"
 #include "exchange/export/adif_export.h"
 #include "exchange/export/cabrillo_export.h"
 #include "exchange/export/csv_export.h"
 #include "platform/dialogs.h"
+#include "platform/app_version.h"
 #include "platform/guard.h"
 #include "platform/string_grid.h"
 #include "platform/system_dates.h"
@@ -136,7 +137,7 @@ void TForm9::showEvent(QShowEvent *event)
 
 void TForm9::FormShow()
 {
-    Edit3->setText(Form1->Label49->text());
+    Edit3->setText(libroAbierto().nombre);
     Memo2->clear();
     m_generado.clear();
     // An emptied box has nothing to save.
@@ -146,7 +147,7 @@ void TForm9::FormShow()
 RangoExportacion TForm9::rango()
 {
     Edit1->setText(rangoSinBlancos(Edit1->text()));
-    return rangoExportacion(Edit1->text(), Form1->StringGrid1->RowCount());
+    return rangoExportacion(Edit1->text(), libro->cells().RowCount());
 }
 
 void TForm9::muestra(const QString &kind, const QString &texto)
@@ -161,29 +162,30 @@ void TForm9::muestra(const QString &kind, const QString &texto)
 void TForm9::SpeedButton3Click()
 {
     const QDateTime ahora = QDateTime::currentDateTime();
-    const CabeceraAdif cabecera{TForm1::GetAppVersion(), Form4->Edit3->text(),
+    const CabeceraAdif cabecera{appVersion(), Form4->Edit3->text(),
                                 systemShortDate(ahora.date()) + u' ' + systemLongTime(ahora.time()),
-                                Form1->Label40->text()};
-    muestra("ADI", generaAdif(*Form1->StringGrid1->Model(), rango(), cabecera));
+                                libroAbierto().indicativo};
+    muestra("ADI", generaAdif(libro->cells(), rango(), cabecera));
 }
 
 void TForm9::SpeedButton1Click()
 {
+    const LibroExportado abierto = libroAbierto();
     DatosCabrillo d;
     d.indicativo = Form4->Edit3->text();
-    d.concurso = !Form1->Panel11->isHidden();
+    d.concurso = abierto.concurso;
     d.club = Edit2->text();
     d.nombreConcurso = Edit3->text();
-    d.multibanda = Form1->multibanda == 1;
-    d.banda = Form1->ComboBox1->currentText();
-    d.multioperador = Form1->multioperador == 1;
+    d.multibanda = abierto.multibanda;
+    d.banda = abierto.banda;
+    d.multioperador = abierto.multioperador;
     d.transmisor = ComboBox4->currentText();
     d.estacion = ComboBox3->currentText();
     d.potencia = ComboBox2->currentText();
     d.modo = ComboBox1->currentText();
-    d.puntos = Form1->StringGrid2->Cells(8, 1);
-    d.multiplicadores = Form1->StringGrid2->Cells(8, 2);
-    d.fc = Form1->fc;
+    d.puntos = abierto.puntos;
+    d.multiplicadores = abierto.multiplicadores;
+    d.fc = abierto.fc;
     d.operadores = Form4->operadores();
     d.nombre = Form3->Edit1->text();
     d.direccion = Form3->Edit3->text();
@@ -191,17 +193,17 @@ void TForm9::SpeedButton1Click()
     d.codigoPostal = Form3->Edit4->text();
     d.pais = Form3->Edit6->text();
     d.soapbox = Memo1->toPlainText().section(u'\n', 0, 0);
-    d.version = TForm1::GetAppVersion();
-    muestra("LOG", generaCabrillo(*Form1->StringGrid1->Model(), rango(), d));
+    d.version = appVersion();
+    muestra("LOG", generaCabrillo(libro->cells(), rango(), d));
 }
 
 void TForm9::SpeedButton5Click()
 {
     QList<int> columnas;
     for (int c = 0; c < 30; ++c)
-        if (c != 13 && (CheckBox1->isChecked() || Form1->StringGrid1->ColWidths(c) >= 0))
+        if (c != 13 && (CheckBox1->isChecked() || libro->grid()->ColWidths(c) >= 0))
             columnas << c;
-    muestra("CSV", generaCsv(*Form1->StringGrid1->Model(), rango(), columnas));
+    muestra("CSV", generaCsv(libro->cells(), rango(), columnas));
 }
 
 void TForm9::SpeedButton2Click()

@@ -2,6 +2,22 @@
 #include "exchange/export/export_range.h"
 
 #include <QDialog>
+#include <functional>
+
+class LogBook;
+
+// What an export takes from the open log book beside its rows.
+struct LibroExportado
+{
+    QString indicativo; // the log book's station callsign
+    QString nombre;     // the log book's name
+    bool concurso = false;
+    bool multibanda = false;
+    bool multioperador = false;
+    QString banda; // the band selector's
+    QString puntos, multiplicadores;
+    double fc = 0;
+};
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +32,10 @@ class TForm9 : public QDialog
     Q_OBJECT
 public:
     explicit TForm9(QWidget *parent = nullptr);
+
+    // The open log book, handed over at start.
+    LogBook *libro = nullptr;
+    std::function<LibroExportado()> libroAbierto;
 
     void FormShow();
     void SpeedButton3Click(); // "Generar ADIF"

@@ -1,9 +1,7 @@
 #include "exchange/import/import_workers.h"
 
-#include "app/main_window.h"
 #include "exchange/import/cabrillo_import.h"
 #include "exchange/import/importing_window.h"
-#include "platform/string_grid.h"
 
 #include <QElapsedTimer>
 
@@ -80,7 +78,7 @@ Timportartabla::Timportartabla(ImportingWindow *ventana, const OpcionesImportaci
                                const GridModel::Snapshot &vista)
     : m_ventana(ventana), m_opciones(opciones), m_vista(vista)
 {
-    GridModel *log = Form1->StringGrid1->Model();
+    GridModel *log = ventana->destino.log;
     m_log = log->TakeSnapshot();
     const auto cambio = [this] { m_cambiado = true; };
     connect(log, &GridModel::dataChanged, this, cambio);
@@ -108,12 +106,12 @@ void Timportartabla::Execute()
         GridModel otras(30, 0);
         if (hechas && m_cambiado) {
             try {
-                construyeFilas(Form1->StringGrid1->Model()->TakeSnapshot(), m_vista, m_opciones, otras);
+                construyeFilas(m_ventana->destino.log->TakeSnapshot(), m_vista, m_opciones, otras);
                 nuevas = &otras;
             } catch (const std::exception &) {
                 nuevas = nullptr;
             }
         }
-        m_ventana->tablaTerminada(Form1->terminaImportacion(nuevas));
+        m_ventana->tablaTerminada(m_ventana->destino.termina(nuevas));
     });
 }

@@ -1,6 +1,5 @@
 #include "exchange/import/importing_window.h"
 
-#include "app/main_window.h"
 #include "core/geo/data_window.h"
 #include "core/logbook/log_book_file.h"
 #include "exchange/import/import_preview_window.h"
@@ -137,7 +136,7 @@ void ImportingWindow::importaTabla()
     o.prefijos = &Form2->prefijos();
     o.divisiones = &Form2->divisiones();
     o.ahora = QDateTime::currentDateTime();
-    Form1->empiezaImportacion();
+    destino.empieza();
     Timportartabla::Create(this, o, marcadas);
 }
 

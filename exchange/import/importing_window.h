@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class GridModel;
 class ImportPreviewWindow;
@@ -13,6 +14,15 @@ class QTimer;
 
 // The file chosen for the running import.
 extern QString ficheroimportar;
+
+// Where an import adds its rows: the open log book's cells, told when the
+// rows begin to be made and handed them at the end (false when not added).
+struct DestinoImportacion
+{
+    GridModel *log = nullptr;
+    std::function<void()> empieza;
+    std::function<bool(const GridModel *filas)> termina;
+};
 
 // "Importando": the progress of an import, first while its file is read, then
 // while the rows the operator took are added to the log.
@@ -28,6 +38,8 @@ public:
     QLabel *Label4 = nullptr; // "n QSOs"; none without a counter
     QProgressBar *ProgressBar1 = nullptr;
     QTimer *Timer1 = nullptr; // 500 ms: closes both windows once the bar is full
+    // Handed over at start.
+    DestinoImportacion destino;
 
     void FormShow();
     // Reads ficheroimportar into the preview, off the user-interface thread.

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "exchange/lan/lan_sharing.h"
 
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_file.h"
@@ -14,20 +14,17 @@
 #include "exchange/ports/received_texts.h"
 #include "platform/dialogs.h"
 #include "platform/ftp_server/ftp_server.h"
-#include "platform/guard.h"
 #include "platform/net/network_routines.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/status_bar.h"
-#include "platform/string_grid.h"
-#include "platform/text_decode.h"
 #include "platform/tray_icon.h"
 
 #include <QAction>
 #include <QEventLoop>
-#include <QThread>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
+#include <QThread>
+#include <QWidget>
 
 namespace {
 
@@ -36,127 +33,117 @@ QString ipPanel(int count)
     return "IP: " + dameiplocal() + " (" + QString::number(count) + ")";
 }
 
-// Sharing off in the menu: only "Desactivado" ticked.
-void menuApagado(TForm1 *f)
+QHostAddress plainAddress(const QHostAddress &address)
 {
-    f->Desactivado1->setChecked(true);
-    f->Sincronizar1->menuAction()->setChecked(false);
+    bool v4 = false;
+    if (const quint32 ip4 = address.toIPv4Address(&v4); v4)
+        return QHostAddress(ip4);
+    return address;
 }
 
 } // namespace
 
-void TForm1::connectLan()
+LanSharing::LanSharing(Window window, QObject *parent) : QObject(parent), m_window(std::move(window))
 {
     LanServer::Events se;
     se.gate = [this](const QHostAddress &a) {
-        const QString ini = programPath("config.ini");
-        const PortAccess access = readPortAccess(QString(), leekey(ini, kLanAllowedSlavesKey));
-        QHostAddress peer = a;
-        bool v4 = false;
-        if (const quint32 ip4 = a.toIPv4Address(&v4); v4)
-            peer = QHostAddress(ip4);
+        const PortAccess access = readPortAccess(QString(), readSetting(kLanAllowedSlavesKey));
+        const QHostAddress peer = plainAddress(a);
         // Only stations that logged in to the file server since this one became master.
-        if (!m_esclavosAdmitidos.contains(peer))
+        if (!m_admitted.contains(peer))
             return false;
         return access.allowed.isEmpty() || access.allowed.contains(peer);
     };
-    se.connected = [this](int id, const QString &a) { ServerSocket1ClientConnect(id, a); };
-    se.disconnected = [this](int id, const QString &a) { ServerSocket1ClientDisconnect(id, a); };
-    se.error = [this](int id, const QString &a, int code) { ServerSocket1ClientError(id, a, code); };
-    se.message = [this](int id, const QString &a, const QString &m) { ServerSocket1ClientRead(id, a, m); };
-    ServerSocket1 = new LanServer(std::move(se), this);
+    se.connected = [this](int, const QString &a) { slaveConnected(a); };
+    se.disconnected = [this](int, const QString &a) { slaveDisconnected(a); };
+    se.error = [this](int, const QString &a, int code) { slaveError(a, code); };
+    se.message = [](int id, const QString &, const QString &m) {
+        ReceivedTexts::add(ReceivedTexts::Kind::FromSlave, m, id);
+    };
+    m_server = new LanServer(std::move(se), this);
 
     LanClient::Events ce;
-    ce.connected = [this] { ClientSocket1Connect(); };
-    ce.disconnected = [this] { ClientSocket1Disconnect(); };
-    ce.error = [this](int code) { ClientSocket1Error(code); };
-    ce.message = [this](const QString &m) { ClientSocket1Read(m); };
-    ClientSocket1 = new LanClient(std::move(ce), this);
-    IdFTPServer2 = new FtpServer(this);
-
-    onEvent(Master1, &QAction::triggered, this, [this] { Master1Click(); });
-    onEvent(Esclavo1, &QAction::triggered, this, [this] { Esclavo1Click(); });
-    onEvent(Desactivado1, &QAction::triggered, this, [this] { Desactivado1Click(); });
-    onEvent(this, &TForm1::closingConfirmed, this, [this] {
-        ++m_pasoLan;
-        ServerSocket1->close();
-        ClientSocket1->close();
-        IdFTPServer2->stop();
-        if (m_descargaCancelada)
-            m_descargaCancelada->store(true);
-    });
+    ce.connected = [this] { masterConnected(); };
+    ce.disconnected = [this] { masterDisconnected(); };
+    ce.error = [this](int code) { masterError(code); };
+    ce.message = [](const QString &m) { ReceivedTexts::add(ReceivedTexts::Kind::FromMaster, m); };
+    m_client = new LanClient(std::move(ce), this);
+    m_files = new FtpServer(this);
 
     QsoOutlets &out = qsoOutlets();
-    out.servidorLanActivo = [this] { return ServerSocket1->isOpen(); };
-    out.enviaAEsclavos = [this](const QByteArray &b) { ServerSocket1->sendToAll(b); };
-    out.conectadoAlMaster = [this] { return ClientSocket1->connected(); };
-    out.enviaAlMaster = [this](const QByteArray &b) { return ClientSocket1->send(b); };
+    out.servidorLanActivo = [this] { return m_server->isOpen(); };
+    out.enviaAEsclavos = [this](const QByteArray &b) { m_server->sendToAll(b); };
+    out.conectadoAlMaster = [this] { return m_client->connected(); };
+    out.enviaAlMaster = [this](const QByteArray &b) { return m_client->send(b); };
 }
 
-void TForm1::permiteEsclavo(const QHostAddress &direccion)
+void LanSharing::stop()
 {
-    QHostAddress peer = direccion;
-    bool v4 = false;
-    if (const quint32 ip4 = direccion.toIPv4Address(&v4); v4)
-        peer = QHostAddress(ip4);
-    if (!m_esclavosAdmitidos.contains(peer))
-        m_esclavosAdmitidos << peer;
+    ++m_step;
+    m_server->close();
+    m_client->close();
+    m_files->stop();
+    if (m_downloadCancelled)
+        m_downloadCancelled->store(true);
 }
 
-void TForm1::habilitaMenusEsclavo(bool habilitar)
+// Sharing off in the menu: only "Desactivado" ticked.
+void LanSharing::menuOff()
 {
-    static const QStringList captions{"Importar &ADIF", "I&mportar Cabrillo", "Confirmar/PrintQSL",
-                                      "Copias de Seguridad en la Nube", "Copia de Seguridad en Disco",
-                                      "&Etiquetas", "Re-Enumerar log"};
-    for (QAction *a : menuBar()->findChildren<QAction *>())
-        if (captions.contains(a->text()))
-            a->setEnabled(habilitar);
+    m_window.off->setChecked(true);
+    m_window.sharing->setChecked(false);
 }
 
-void TForm1::Master1Click()
+void LanSharing::admitSlave(const QHostAddress &address)
 {
-    ++m_pasoLan;
-    StringGrid1->unsetCursor();
-    if (!Master1->isChecked()) {
-        IdFTPServer2->stop();
-        ServerSocket1->close();
-        ClientSocket1->close();
-        menuApagado(this);
-        ReEnumerarlog1->setEnabled(true);
-        StatusBar1->SetPanel(5, "MASTER OFF");
-        StatusBar1->SetPanel(7, QString());
+    const QHostAddress peer = plainAddress(address);
+    if (!m_admitted.contains(peer))
+        m_admitted << peer;
+}
+
+void LanSharing::masterClicked()
+{
+    ++m_step;
+    m_window.grid->unsetCursor();
+    if (!m_window.master->isChecked()) {
+        m_files->stop();
+        m_server->close();
+        m_client->close();
+        menuOff();
+        m_window.renumber->setEnabled(true);
+        m_window.status->SetPanel(5, "MASTER OFF");
+        m_window.status->SetPanel(7, QString());
         return;
     }
-    m_esclavosAdmitidos.clear();
-    ClientSocket1->close();
+    m_admitted.clear();
+    m_client->close();
     // Nothing starts until the password is read; another click meanwhile drops the start.
-    const int paso = m_pasoLan;
-    readLanAccount(this, [this, paso](const LanAccount &cuenta) {
-        if (paso == m_pasoLan && Master1->isChecked())
-            arrancaMaster(cuenta);
+    const int step = m_step;
+    readLanAccount(this, [this, step](const LanAccount &account) {
+        if (step == m_step && m_window.master->isChecked())
+            startMaster(account);
     });
 }
 
-void TForm1::arrancaMaster(const LanAccount &cuenta)
+void LanSharing::startMaster(const LanAccount &account)
 {
-    const QString ini = programPath("config.ini");
-    const QString escucha = leekey(ini, kLanListenAddressKey).trimmed();
+    const QString escucha = readSetting(kLanListenAddressKey).trimmed();
     const QHostAddress direccion = escucha.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(escucha);
-    FtpServer::Setup ftp = lanFileServer(cuenta.user, cuenta.password, logbook::logsFolder(), programFolder());
-    ftp.loggedIn = [this](const QHostAddress &a) { permiteEsclavo(a); };
+    FtpServer::Setup ftp = lanFileServer(account.user, account.password, logbook::logsFolder(), programFolder());
+    ftp.loggedIn = [this](const QHostAddress &a) { admitSlave(a); };
     QString error;
     quint16 puerto = lanFilePort();
-    bool abierto = !direccion.isNull() && IdFTPServer2->start(ftp, direccion, puerto, &error);
+    bool abierto = !direccion.isNull() && m_files->start(ftp, direccion, puerto, &error);
     if (abierto) {
         puerto = lanMessagePort();
-        abierto = ServerSocket1->open(direccion, puerto, &error);
+        abierto = m_server->open(direccion, puerto, &error);
     }
     if (!abierto) {
         // Nothing stays half started.
-        IdFTPServer2->stop();
-        ServerSocket1->close();
-        menuApagado(this);
-        StatusBar1->SetPanel(5, QString());
+        m_files->stop();
+        m_server->close();
+        menuOff();
+        m_window.status->SetPanel(5, QString());
         Dialogs::showMessage(direccion.isNull()
                                  ? QString::fromUtf8("No se puede iniciar el Master: la dirección ") + escucha
                                        + QString::fromUtf8(" no es válida.")
@@ -164,70 +151,71 @@ void TForm1::arrancaMaster(const LanAccount &cuenta)
                                        + error);
         return;
     }
-    Sincronizar1->menuAction()->setChecked(true);
-    ReEnumerarlog1->setEnabled(false);
-    StatusBar1->SetPanel(5, "MASTER ON (" + dameiplocal() + ")");
-    StatusBar1->SetPanel(7, ipPanel(esclavosRecordados));
+    m_window.sharing->setChecked(true);
+    m_window.renumber->setEnabled(false);
+    m_window.status->SetPanel(5, "MASTER ON (" + dameiplocal() + ")");
+    m_window.status->SetPanel(7, ipPanel(m_rememberedSlaves));
 }
 
-void TForm1::Esclavo1Click()
+void LanSharing::slaveClicked()
 {
-    ++m_pasoLan;
-    if (!Esclavo1->isChecked()) {
-        IdFTPServer2->stop();
-        ClientSocket1->close();
-        ServerSocket1->close();
-        menuApagado(this);
-        StringGrid1->unsetCursor();
-        StatusBar1->SetPanel(7, QString());
+    ++m_step;
+    if (!m_window.slave->isChecked()) {
+        m_files->stop();
+        m_client->close();
+        m_server->close();
+        menuOff();
+        m_window.grid->unsetCursor();
+        m_window.status->SetPanel(7, QString());
         return;
     }
-    StringGrid1->setCursor(Qt::WaitCursor);
-    IdFTPServer2->stop();
-    ServerSocket1->close();
-    Sincronizar1->menuAction()->setChecked(true);
-    StatusBar1->SetPanel(7, "IP: " + dameiplocal());
+    m_window.grid->setCursor(Qt::WaitCursor);
+    m_files->stop();
+    m_server->close();
+    m_window.sharing->setChecked(true);
+    m_window.status->SetPanel(7, "IP: " + dameiplocal());
     if (IdFTP3Host.isEmpty())
         Dialogs::showModal(Form50);
     if (remoteName.isEmpty() || remoteName == u"--") {
         Dialogs::showMessage("No se conoce el nombre del log remoto revisa el nombre del log que tiene el Master abierto.");
-        apagaEsclavo();
+        slaveOff();
         return;
     }
     // The name becomes a local path and a remote file name.
     if (!logbook::isSafeLogName(remoteName)) {
         Dialogs::showMessage("No se ha podido abrir el log " + remoteName + QString::fromUtf8(": el nombre no es válido."));
         remoteName.clear();
-        apagaEsclavo();
+        slaveOff();
         return;
     }
     // Nothing is downloaded until the password is read; another click meanwhile drops it.
-    const int paso = m_pasoLan;
-    readLanAccount(this, [this, paso](const LanAccount &cuenta) {
-        if (paso == m_pasoLan && Esclavo1->isChecked())
-            descargaYConecta(cuenta);
+    const int step = m_step;
+    readLanAccount(this, [this, step](const LanAccount &account) {
+        if (step == m_step && m_window.slave->isChecked())
+            downloadAndConnect(account);
     });
 }
 
-void TForm1::apagaEsclavo()
+// Slave mode ended before its connection: sharing off.
+void LanSharing::slaveOff()
 {
-    menuApagado(this);
-    ClientSocket1->close();
+    menuOff();
+    m_client->close();
     IdFTP3Host.clear();
     Form50->Edit2->clear();
-    StringGrid1->unsetCursor();
-    StatusBar1->SetPanel(7, QString());
+    m_window.grid->unsetCursor();
+    m_window.status->SetPanel(7, QString());
 }
 
-void TForm1::descargaYConecta(const LanAccount &cuenta)
+void LanSharing::downloadAndConnect(const LanAccount &account)
 {
     // Off the user-interface thread, so an unreachable master does not freeze the window.
     const QString host = IdFTP3Host, nombre = remoteName, logs = logbook::logsFolder();
     auto cancelada = std::make_shared<std::atomic_bool>(false);
-    m_descargaCancelada = cancelada;
+    m_downloadCancelled = cancelada;
     QString error;
     QThread *descarga = QThread::create([=, &error] {
-        error = descargaLogDelMaster(host, lanFilePort(), cuenta, nombre, logs, cancelada.get());
+        error = descargaLogDelMaster(host, lanFilePort(), account, nombre, logs, cancelada.get());
     });
     QEventLoop espera;
     connect(descarga, &QThread::finished, &espera, &QEventLoop::quit);
@@ -235,140 +223,99 @@ void TForm1::descargaYConecta(const LanAccount &cuenta)
     espera.exec(QEventLoop::ExcludeUserInputEvents);
     descarga->wait();
     delete descarga;
-    m_descargaCancelada.reset();
+    m_downloadCancelled.reset();
     if (cancelada->load())
         return;
     if (!error.isEmpty()) {
         Dialogs::showMessage("Error descargando log por FTP: " + error);
-        apagaEsclavo();
+        slaveOff();
         return;
     }
-    StringGrid1->unsetCursor();
+    m_window.grid->unsetCursor();
     if (Form19)
         Form19->listaLogs();
-    AbreLog(remoteName);
+    m_window.openLog(remoteName);
     // After the opening, which lets events run and enables the log book's items:
     // the connection's notice and locks come last.
-    ClientSocket1->open(IdFTP3Host, lanMessagePort());
+    m_client->open(IdFTP3Host, lanMessagePort());
 }
 
-void TForm1::Desactivado1Click()
+void LanSharing::offClicked()
 {
-    ++m_pasoLan;
-    StringGrid1->unsetCursor();
-    IdFTPServer2->stop();
-    ServerSocket1->close();
-    ClientSocket1->close();
-    menuApagado(this);
-    ReEnumerarlog1->setEnabled(true);
-    habilitaMenusEsclavo(true);
-    StatusBar1->SetPanel(5, QString());
-    StatusBar1->SetPanel(7, QString());
+    ++m_step;
+    m_window.grid->unsetCursor();
+    m_files->stop();
+    m_server->close();
+    m_client->close();
+    menuOff();
+    m_window.renumber->setEnabled(true);
+    m_window.enableSlaveMenus(true);
+    m_window.status->SetPanel(5, QString());
+    m_window.status->SetPanel(7, QString());
 }
 
-void TForm1::ServerSocket1ClientConnect(int, const QString &direccion)
+void LanSharing::dismissSlaves()
 {
-    const QString n = QString::number(ServerSocket1->activeConnections());
-    StatusBar1->SetPanel(5, "Esclavo conectado: " + direccion + " (total: " + n + ")");
-    StatusBar1->SetPanel(7, "IP: " + dameiplocal() + " (" + n + ")");
-    muestraglobo(MensajeBarraTareas, "Aviso", "El esclavo " + direccion + " se ha conectado...", 1, 10000);
+    // Through the outlets, as every message to the slaves.
+    const QsoOutlets &out = qsoOutlets();
+    if (m_window.master->isChecked() && consulta(out.servidorLanActivo) && out.enviaAEsclavos)
+        out.enviaAEsclavos("<COMMAND:11>DESCONECTAR<EOR>");
+    if (m_window.master->isChecked())
+        IdFTP3Host.clear();
+    m_window.off->trigger();
 }
 
-void TForm1::ServerSocket1ClientDisconnect(int, const QString &direccion)
+void LanSharing::slaveConnected(const QString &address)
+{
+    const QString n = QString::number(m_server->activeConnections());
+    m_window.status->SetPanel(5, "Esclavo conectado: " + address + " (total: " + n + ")");
+    m_window.status->SetPanel(7, "IP: " + dameiplocal() + " (" + n + ")");
+    muestraglobo(m_window.notices, "Aviso", "El esclavo " + address + " se ha conectado...", 1, 10000);
+}
+
+void LanSharing::slaveDisconnected(const QString &address)
 {
     // The connection is already gone from the count.
-    esclavosRecordados = ServerSocket1->activeConnections();
-    const QString n = QString::number(esclavosRecordados);
-    StatusBar1->SetPanel(5, "Esclavo desconectado: " + direccion + " (total: " + n + ")");
-    StatusBar1->SetPanel(7, "IP: " + dameiplocal() + " (" + n + ")");
-    muestraglobo(MensajeBarraTareas, "Aviso", "El esclavo " + direccion + " se ha desconectado...", 2, 10000);
+    m_rememberedSlaves = m_server->activeConnections();
+    const QString n = QString::number(m_rememberedSlaves);
+    m_window.status->SetPanel(5, "Esclavo desconectado: " + address + " (total: " + n + ")");
+    m_window.status->SetPanel(7, "IP: " + dameiplocal() + " (" + n + ")");
+    muestraglobo(m_window.notices, "Aviso", "El esclavo " + address + " se ha desconectado...", 2, 10000);
 }
 
-void TForm1::ServerSocket1ClientError(int, const QString &direccion, int codigo)
+void LanSharing::slaveError(const QString &address, int code)
 {
     // Reported only: the master keeps serving and relaying for the others.
-    muestraglobo(MensajeBarraTareas, "Error",
-                 "El esclavo " + direccion + QString::fromUtf8(" ha tenido un error con el código: ")
-                     + QString::number(codigo) + "...",
+    muestraglobo(m_window.notices, "Error",
+                 "El esclavo " + address + QString::fromUtf8(" ha tenido un error con el código: ")
+                     + QString::number(code) + "...",
                  3, 10000);
 }
 
-void TForm1::ServerSocket1ClientRead(int id, const QString &direccion, const QString &mensaje)
+void LanSharing::masterConnected()
 {
-    Q_UNUSED(direccion);
-    ReceivedTexts::add(ReceivedTexts::Kind::FromSlave, mensaje, id);
+    m_window.status->SetPanel(5, "Conectado al MASTER");
+    muestraglobo(m_window.notices, "Aviso", "Te has conectado al MASTER...", 1, 10000);
+    m_window.enableSlaveMenus(false);
 }
 
-void TForm1::ProcesarQSORecibidoDesdeEsclavoEnMaster(const QString &texto, int origen)
+void LanSharing::masterDisconnected()
 {
-    const QString direccion = ServerSocket1->address(origen);
-    StatusBar1->SetPanel(5, "Recibido de esclavo " + direccion);
-    const QString mayus = texto.toUpper();
-    // Only a master sends DESCONECTAR; carried out here it would cut every other slave.
-    if (mayus.contains(u"<COMMAND:11>DESCONECTAR")) {
-        StatusBar1->SetPanel(5, "DESCONECTAR de esclavo " + direccion + " ignorado");
-        return;
-    }
-    SocketOrigen = origen;
-    FProcesandoRemoto = true;
-    struct Fin
-    {
-        TForm1 *f;
-        ~Fin()
-        {
-            f->FProcesandoRemoto = false;
-            f->SocketOrigen = 0;
-        }
-    } fin{this};
-    if (!ProcesarQSODesdeCadenaTCP_External(texto))
-        return;
-    if (mayus.contains(u"<COMMAND:7>DIPLOMA"))
-        return;
-    if (ServerSocket1->isOpen())
-        ServerSocket1->sendToAll(encodeCp1252(texto), origen);
+    m_client->close();
+    menuOff();
+    m_window.status->SetPanel(5, "Desconectado del MASTER");
+    muestraglobo(m_window.notices, "Aviso", "Te has desconectado del MASTER...", 2, 10000);
+    m_window.status->SetPanel(7, QString());
+    m_window.enableSlaveMenus(true);
 }
 
-void TForm1::ClientSocket1Connect()
+void LanSharing::masterError(int code)
 {
-    StatusBar1->SetPanel(5, "Conectado al MASTER");
-    muestraglobo(MensajeBarraTareas, "Aviso", "Te has conectado al MASTER...", 1, 10000);
-    habilitaMenusEsclavo(false);
-}
-
-void TForm1::ClientSocket1Disconnect()
-{
-    ClientSocket1->close();
-    menuApagado(this);
-    StatusBar1->SetPanel(5, "Desconectado del MASTER");
-    muestraglobo(MensajeBarraTareas, "Aviso", "Te has desconectado del MASTER...", 2, 10000);
-    StatusBar1->SetPanel(7, QString());
-    habilitaMenusEsclavo(true);
-}
-
-void TForm1::ClientSocket1Error(int codigo)
-{
-    const QString texto = QString::fromUtf8("Error de conexión con MASTER (code ") + QString::number(codigo) + ")";
-    StatusBar1->SetPanel(5, texto);
-    muestraglobo(MensajeBarraTareas, "Alerta", texto, 3, 10000);
-    ClientSocket1->close();
-    menuApagado(this);
-    StatusBar1->SetPanel(7, QString());
-    habilitaMenusEsclavo(true);
-}
-
-void TForm1::ClientSocket1Read(const QString &mensaje)
-{
-    ReceivedTexts::add(ReceivedTexts::Kind::FromMaster, mensaje);
-}
-
-void TForm1::ProcesarQSORecibidoDesdeMaster(const QString &texto)
-{
-    StatusBar1->SetPanel(5, "Recibido del MASTER");
-    FProcesandoRemoto = true;
-    struct Fin
-    {
-        TForm1 *f;
-        ~Fin() { f->FProcesandoRemoto = false; }
-    } fin{this};
-    ProcesarQSODesdeCadenaTCP_External(texto);
+    const QString texto = QString::fromUtf8("Error de conexión con MASTER (code ") + QString::number(code) + ")";
+    m_window.status->SetPanel(5, texto);
+    muestraglobo(m_window.notices, "Alerta", texto, 3, 10000);
+    m_client->close();
+    menuOff();
+    m_window.status->SetPanel(7, QString());
+    m_window.enableSlaveMenus(true);
 }

@@ -1,6 +1,6 @@
 #include "exchange/lan/master_address_window.h"
 
-#include "app/main_window.h"
+#include "exchange/lan/lan_sharing.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 
@@ -51,7 +51,7 @@ void TForm50::FormShow()
 
 void TForm50::Button1Click()
 {
-    Form1->IdFTP3Host = Edit1->text().trimmed();
-    Form1->remoteName = Edit2->text().trimmed().toUpper();
+    lan->IdFTP3Host = Edit1->text().trimmed();
+    lan->remoteName = Edit2->text().trimmed().toUpper();
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class LanSharing;
 class QLineEdit;
 class QPushButton;
 
@@ -10,6 +11,9 @@ class TForm50 : public QDialog
     Q_OBJECT
 public:
     explicit TForm50(QWidget *parent = nullptr);
+
+    // Where the address and log book name go; handed over at start.
+    LanSharing *lan = nullptr;
 
     void FormShow();
     void Button1Click(); // "Aceptar"

@@ -1,6 +1,5 @@
-#include "app/main_window.h"
+#include "exchange/ports/program_ports.h"
 
-#include "core/qso/qso_outlets.h"
 #include "exchange/ports/api_server.h"
 #include "exchange/ports/datagram_text.h"
 #include "exchange/ports/port_access.h"
@@ -8,13 +7,12 @@
 #include "exchange/ports/udp_input.h"
 #include "exchange/ports/udp_output.h"
 #include "platform/dialogs.h"
-#include "platform/guard.h"
-#include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/status_bar.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QTimer>
+#include <QHostAddress>
 
 namespace {
 // The tests move the fixed ports through these variables.
@@ -35,105 +33,81 @@ const char *const kApiFailure = "No se puede activar el sistema API para interac
                                 "WSJTD, etc...). Compruebe que el firewall no este bloqueando el KJZDestop.";
 } // namespace
 
-void TForm1::connectPorts()
+ProgramPorts::ProgramPorts(Controls controls, QObject *parent)
+    : QObject(parent), m_controls(std::move(controls))
 {
-    ServerSocket2 = new ApiServer([this](const QString &m) { ServerSocket2ClientRead(m); },
-                                  [this](const QString &status) { StatusBar1->SetPanel(5, status); }, this);
-    IdUDPServer1 = new UdpInput([this](const QByteArray &d) { IdUDPServer1UDPRead(d); }, this);
-    IdUDPClient1 = new UdpOutput(this);
-    onEvent(PermitirQSOExterno1, &QAction::triggered, this, [this] { PermitirQSOExterno1Click(); });
-    onEvent(EnviaUDP1, &QAction::triggered, this, [this] { EnvaUDP23341Click(); });
-    onEvent(this, &TForm1::closingConfirmed, this, [this] {
-        cierraApi();
-        IdUDPClient1->close();
-    });
-    QsoOutlets &out = qsoOutlets();
-    out.activaApi = [this] { return abreApi(); };
-    out.udpActivo = [this] { return IdUDPClient1->active(); };
-    out.enviaUdp = [this](const QByteArray &d) { IdUDPClient1->send(d); };
+    TStatusBar *status = m_controls.status;
+    m_api = new ApiServer(&ProgramPorts::messageRead, [status](const QString &text) { status->SetPanel(5, text); },
+                          this);
+    m_udpInput = new UdpInput(&ProgramPorts::datagramRead, this);
+    m_udpOutput = new UdpOutput(this);
 }
 
-bool TForm1::abreApi()
+bool ProgramPorts::openApi()
 {
-    if (ServerSocket2->isOpen() && IdUDPServer1->isOpen())
+    if (m_api->isOpen() && m_udpInput->isOpen())
         return true;
-    const QString ini = programPath("config.ini");
-    const PortAccess access = readPortAccess(leekey(ini, kListenAddressKey), leekey(ini, kAllowedSendersKey));
-    if (access.error.isEmpty() && ServerSocket2->open(access, apiPort())
-        && IdUDPServer1->open(access, udpInputPort()))
+    const PortAccess access = readPortAccess(readSetting(kListenAddressKey), readSetting(kAllowedSendersKey));
+    if (access.error.isEmpty() && m_api->open(access, apiPort()) && m_udpInput->open(access, udpInputPort()))
         return true;
-    cierraApi();
+    closeApi();
     return false;
 }
 
-void TForm1::cierraApi()
+void ProgramPorts::closeApi()
 {
-    ServerSocket2->close();
-    IdUDPServer1->close();
+    m_api->close();
+    m_udpInput->close();
 }
 
-void TForm1::PermitirQSOExterno1Click()
+void ProgramPorts::apiClicked()
 {
-    const QString ini = programPath("config.ini");
-    if (PermitirQSOExterno1->isChecked()) {
-        if (!abreApi()) {
+    if (m_controls.api->isChecked()) {
+        if (!openApi()) {
             Dialogs::showMessage(kApiFailure);
-            StatusBar1->SetPanel(4, "API Desactivado");
-            PermitirQSOExterno1->setChecked(false);
+            m_controls.status->SetPanel(4, "API Desactivado");
+            m_controls.api->setChecked(false);
             return;
         }
-        StatusBar1->SetPanel(4, "API Escuchando");
-        MensajeTray(TrayIcon2, "KJZDesktop (conexiones)",
-                    "API activado, ahora puede recibir datos desde un software externo...");
-        Timer3->start();
-        grabakey(ini, "QSOExterno", "TRUE");
+        m_controls.status->SetPanel(4, "API Escuchando");
+        m_controls.apiNotice(true);
+        writeSetting("QSOExterno", "TRUE");
     } else {
-        cierraApi();
-        StatusBar1->SetPanel(4, "API Desactivado");
-        MensajeTray(TrayIcon1, "KJZDesktop (conexiones)", "API desactivado...");
-        Timer3->start();
-        grabakey(ini, "QSOExterno", "FALSE");
+        closeApi();
+        m_controls.status->SetPanel(4, "API Desactivado");
+        m_controls.apiNotice(false);
+        writeSetting("QSOExterno", "FALSE");
     }
 }
 
-void TForm1::EnvaUDP23341Click()
+void ProgramPorts::udpOutputClicked()
 {
-    if (!EnviaUDP1->isChecked()) {
-        IdUDPClient1->close();
-        StatusBar1->SetPanel(3, QString());
+    if (!m_controls.udpOutput->isChecked()) {
+        m_udpOutput->close();
+        m_controls.status->SetPanel(3, QString());
         return;
     }
-    QString destino = leekey(programPath("config.ini"), kUdpOutputHostKey).trimmed();
+    QString destino = readSetting(kUdpOutputHostKey).trimmed();
     if (destino.isEmpty())
         destino = kUdpOutputHostDefault;
-    if (!IdUDPClient1->open(QHostAddress(destino), udpOutputPort())) {
-        EnviaUDP1->setChecked(false);
-        StatusBar1->SetPanel(3, QString());
+    if (!m_udpOutput->open(QHostAddress(destino), udpOutputPort())) {
+        m_controls.udpOutput->setChecked(false);
+        m_controls.status->SetPanel(3, QString());
         Dialogs::showMessage(QString::fromUtf8("No se puede activar el envío UDP: la dirección de destino \"")
                              + destino + QString::fromUtf8("\" no es válida (no se envía a direcciones de difusión)."));
         return;
     }
-    StatusBar1->SetPanel(3, QString::fromUtf8("Envío UDP Activo"));
+    m_controls.status->SetPanel(3, QString::fromUtf8("Envío UDP Activo"));
 }
 
-void TForm1::IdUDPServer1UDPRead(const QByteArray &datagrama)
+void ProgramPorts::datagramRead(const QByteArray &datagram)
 {
-    const QString texto = decodeDatagram(datagrama);
+    const QString texto = decodeDatagram(datagram);
     QMetaObject::invokeMethod(
         qApp, [texto] { ReceivedTexts::add(ReceivedTexts::Kind::Record, texto); }, Qt::QueuedConnection);
 }
 
-void TForm1::ServerSocket2ClientRead(const QString &mensaje)
+void ProgramPorts::messageRead(const QString &message)
 {
-    ReceivedTexts::add(ReceivedTexts::Kind::Command, mensaje);
-}
-
-void TForm1::vaciaPendientes()
-{
-    for (QString *campo : {&bandasocket, &freqsocket, &modosocket, &fechasocket, &horasocket, &enviadasocket,
-                           &recibidasocket, &operadorsocket, &gridsquare, &comment})
-        campo->clear();
-    rstEnviadoSocket = false;
-    rstRecibidoSocket = false;
-    freqRegistroSocket = false;
+    ReceivedTexts::add(ReceivedTexts::Kind::Command, message);
 }

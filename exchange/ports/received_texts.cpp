@@ -1,6 +1,5 @@
 #include "exchange/ports/received_texts.h"
 
-#include "app/main_window.h"
 #include "platform/guard.h"
 #include "platform/pending_messages.h"
 
@@ -19,6 +18,7 @@ struct Received
     int origin;
 };
 std::deque<Received> g_queue;
+ReceivedTexts::Carrier g_carrier;
 bool g_running = false;
 bool g_scheduled = false;
 // While the queue lets the loop take the user's keys and clicks between two
@@ -33,24 +33,9 @@ int loopLevel()
 
 void carryOut(const Received &next)
 {
-    if (!Form1)
+    if (!g_carrier)
         return;
-    guarded([&next] {
-        switch (next.kind) {
-        case ReceivedTexts::Kind::Command:
-            Form1->ProcesarQSODesdeCadenaTCP_External(next.text);
-            break;
-        case ReceivedTexts::Kind::Record:
-            Form1->ProcesarQSODesdeCadenaUDP(next.text);
-            break;
-        case ReceivedTexts::Kind::FromSlave:
-            Form1->ProcesarQSORecibidoDesdeEsclavoEnMaster(next.text, next.origin);
-            break;
-        case ReceivedTexts::Kind::FromMaster:
-            Form1->ProcesarQSORecibidoDesdeMaster(next.text);
-            break;
-        }
-    })();
+    guarded([&next] { g_carrier(next.kind, next.text, next.origin); })();
 }
 
 void runNext();
@@ -113,6 +98,11 @@ void ReceivedTexts::runWaiting()
         carryOut(next);
     }
     g_running = false;
+}
+
+void ReceivedTexts::setCarrier(Carrier carrier)
+{
+    g_carrier = std::move(carrier);
 }
 
 int ReceivedTexts::waiting()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // Texts received by the program ports, carried out on the user-interface
 // thread one at a time in arrival order, one per turn of the event loop: the
@@ -9,6 +10,10 @@
 namespace ReceivedTexts {
 
 enum class Kind { Command, Record, FromSlave, FromMaster };
+
+// What carries a text out (the main window's handlers); without one, texts are dropped.
+using Carrier = std::function<void(Kind kind, const QString &text, int origin)>;
+void setCarrier(Carrier carrier);
 
 // User-interface thread: queues the text; the queue runs once the caller has returned to the event loop.
 // origin: the slave connection a FromSlave text came from.

@@ -1,6 +1,5 @@
 #include "printing/labels/label_queue_window.h"
 
-#include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/paths.h"
@@ -189,14 +188,24 @@ void TForm28::vaciaCola()
     StringGrid1->Model()->ClearCells();
 }
 
+void TForm28::encolaFila(int row)
+{
+    TStringGrid *queue = StringGrid1;
+    QStringList cells = queueRow(log->TakeSnapshot(), row, OperatorFill::None);
+    const int last = queue->RowCount() - 1;
+    queue->Model()->SetRowCells(last, cells);
+    queue->SetRowCount(last + 2);
+    queue->Model()->SetRowCells(last + 1, QStringList());
+}
+
 void TForm28::llenaDesdeLog(OperatorFill fill, const QString *call)
 {
-    const GridModel::Snapshot log = Form1->StringGrid1->Model()->TakeSnapshot();
+    const GridModel::Snapshot filas = log->TakeSnapshot();
     std::vector<QStringList> rows;
-    for (int r = 1; r <= log.RowCount() - 2; ++r) {
-        if (call && log.CellView(1, r) != *call)
+    for (int r = 1; r <= filas.RowCount() - 2; ++r) {
+        if (call && filas.CellView(1, r) != *call)
             continue;
-        rows.push_back(queueRow(log, r, fill));
+        rows.push_back(queueRow(filas, r, fill));
     }
     ponFilas(StringGrid1, rows);
 }

@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+class GridModel;
 class TStringGrid;
 
 // "Cola de Impresión de Etiquetas": the QSOs queued for QSL labels, the call
@@ -22,6 +23,9 @@ class TForm28 : public QDialog
     Q_OBJECT
 public:
     explicit TForm28(QWidget *parent = nullptr);
+
+    // The open log book's cells, handed over at start.
+    GridModel *log = nullptr;
 
     void FormShow();
     void SpeedButton1Click(); // open a queue file
@@ -41,6 +45,8 @@ public:
     void vaciaCola();
     // The queue replaced by every QSO of the log (column 9 by fill), or by those of one callsign.
     void llenaDesdeLog(OperatorFill fill, const QString *call = nullptr);
+    // The log's row to the end of the queue.
+    void encolaFila(int row);
     void rellenaIndicativos();
     // The model chosen in ComboBox1.
     int modelo() const;

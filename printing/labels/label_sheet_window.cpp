@@ -1,6 +1,5 @@
 #include "printing/labels/label_sheet_window.h"
 
-#include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/page_view.h"
@@ -205,7 +204,7 @@ void TForm29::SpeedButton2Click()
     if (!Dialogs::printerSetup(&printer))
         return;
     QString error;
-    if (!PrintPreview1doc.print(&printer, "Etiquetas " + Form1->Label40->text(), &error))
+    if (!PrintPreview1doc.print(&printer, "Etiquetas " + indicativoLibro(), &error))
         Dialogs::error("No se han podido imprimir las etiquetas: " + error);
 }
 

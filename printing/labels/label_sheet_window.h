@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QRect>
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -17,6 +18,9 @@ class TForm29 : public QDialog
     Q_OBJECT
 public:
     explicit TForm29(QWidget *parent = nullptr);
+
+    // The open log book's station callsign (the print job's title), handed over at start.
+    std::function<QString()> indicativoLibro;
 
     void FormCreate();
     void SpeedButton1Click(); // "&Generar etiquetas"

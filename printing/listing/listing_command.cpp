@@ -1,30 +1,28 @@
-#include "app/main_window.h"
+#include "printing/listing/listing_command.h"
 
 #include "core/logbook/log_book_window.h"
 #include "platform/dialogs.h"
-#include "platform/guard.h"
+#include "platform/grid_model.h"
 #include "platform/paths.h"
 #include "platform/rtf/rtf_writer.h"
-#include "platform/string_grid.h"
 #include "platform/text_file.h"
 #include "printing/listing/log_listing.h"
 #include "printing/listing/print_log_window.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QTextDocument>
 
-void TForm1::ImprimirLog1Click()
+void imprimeLog(const GridModel &log, QWidget *parent)
 {
     // The rows as they are now; the log may change while the listing is made.
-    const GridModel::Snapshot rows = StringGrid1->Model()->TakeSnapshot();
+    const GridModel::Snapshot rows = log.TakeSnapshot();
     const QStringList heading = listingHeading(Form4->Edit3->text(), Form4->Edit1->text(),
                                                QDateTime::currentDateTime());
-    QProgressDialog progreso(QString::fromUtf8("Preparando el listado del log..."), QString(), 0, 100, this);
+    QProgressDialog progreso(QString::fromUtf8("Preparando el listado del log..."), QString(), 0, 100, parent);
     // Not modal: a modal progress dialog lets every pending event run, clicks included.
     progreso.setWindowModality(Qt::NonModal);
     progreso.setMinimumDuration(0);
@@ -49,9 +47,4 @@ void TForm1::ImprimirLog1Click()
     Form18->RichEdit1 = doc;
     Form18->RenderRichEdit();
     Dialogs::showModal(Form18);
-}
-
-void TForm1::connectListingMenu()
-{
-    onEvent(ImprimirLog1, &QAction::triggered, this, [this] { ImprimirLog1Click(); });
 }

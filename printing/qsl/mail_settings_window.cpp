@@ -1,8 +1,7 @@
 #include "printing/qsl/mail_settings_window.h"
 
-#include "app/main_window.h"
 #include "platform/guard.h"
-#include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/secrets/secret_store.h"
 
 #include <QCheckBox>
@@ -22,10 +21,6 @@ namespace {
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
-}
-QString ini()
-{
-    return programPath("config.ini");
 }
 } // namespace
 
@@ -87,14 +82,14 @@ void TForm55::showEvent(QShowEvent *event)
 
 void TForm55::FormShow()
 {
-    Edit1->setText(Form1->leekey(ini(), key(kSmtpHostKey)));
-    Edit2->setText(Form1->leekey(ini(), key(kSmtpPortKey)));
-    Edit3->setText(Form1->leekey(ini(), key(kSmtpAddressKey)));
+    Edit1->setText(readSetting(key(kSmtpHostKey)));
+    Edit2->setText(readSetting(key(kSmtpPortKey)));
+    Edit3->setText(readSetting(key(kSmtpAddressKey)));
     bool ok = false;
-    const int copy = Form1->leekey(ini(), key(kSmtpCopyKey)).toInt(&ok);
+    const int copy = readSetting(key(kSmtpCopyKey)).toInt(&ok);
     if (ok)
         CheckBox1->setChecked(copy == 1);
-    CheckBox2->setChecked(Form1->leekey(ini(), key(kSmtpPlainKey)) == "1");
+    CheckBox2->setChecked(readSetting(key(kSmtpPlainKey)) == "1");
     CheckBox3->setChecked(false);
     Edit4->clear();
     m_passwordReady = false;
@@ -109,14 +104,14 @@ void TForm55::FormShow()
 
 void TForm55::SpeedButton1Click()
 {
-    Form1->grabakey(ini(), key(kSmtpHostKey), Edit1->text());
-    Form1->grabakey(ini(), key(kSmtpPortKey), Edit2->text());
-    Form1->grabakey(ini(), key(kSmtpAddressKey), Edit3->text());
+    writeSetting(key(kSmtpHostKey), Edit1->text());
+    writeSetting(key(kSmtpPortKey), Edit2->text());
+    writeSetting(key(kSmtpAddressKey), Edit3->text());
     // Never over the kept password before it was read.
     if (m_passwordReady)
         secretStore().write(key(kSmtpPasswordKey), Edit4->text(), this, [](bool) {});
-    Form1->grabakey(ini(), key(kSmtpCopyKey), CheckBox1->isChecked() ? "1" : "0");
-    Form1->grabakey(ini(), key(kSmtpPlainKey), CheckBox2->isChecked() ? "1" : "0");
+    writeSetting(key(kSmtpCopyKey), CheckBox1->isChecked() ? "1" : "0");
+    writeSetting(key(kSmtpPlainKey), CheckBox2->isChecked() ? "1" : "0");
     close();
 }
 

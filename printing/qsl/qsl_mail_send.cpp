@@ -1,10 +1,10 @@
 #include "printing/qsl/qsl_preview_window.h"
 
-#include "app/main_window.h"
+#include "core/grid/log_book.h"
 #include "core/qso/qso_edit_window.h"
 #include "platform/dialogs.h"
 #include "platform/net/smtp_send.h"
-#include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/secrets/secret_store.h"
 #include "platform/string_grid.h"
 #include "printing/qsl/mail_settings_window.h"
@@ -33,7 +33,7 @@ QByteArray BitmapAJPEG(const QImage &bitmap, int dpi, double widthMm, double hei
 namespace {
 QString setting(const char *key)
 {
-    return Form1->leekey(programPath("config.ini"), QString::fromLatin1(key));
+    return readSetting(QString::fromLatin1(key));
 }
 } // namespace
 
@@ -47,7 +47,7 @@ void TForm45::SpeedButton2Click()
         return;
     }
     // Everything the send needs is taken now, on this thread.
-    TStringGrid *g = Form1->StringGrid1;
+    TStringGrid *g = m_libro->grid();
     const auto cell = [g, row](int c) { return g->Cells(c, row); };
     const QString html = qslMailHtml({cell(12), cell(1), cell(3), cell(2), cell(4), cell(5)});
     SpeedButton2->setEnabled(false);
@@ -66,8 +66,8 @@ void TForm45::enviaCorreo(const QString &html, int shownRow, const QString &pass
         SpeedButton2->unsetCursor();
     };
     // The QSO may have moved while the keyring answered.
-    const int row = findRow(*Form1->StringGrid1->Model(), qso, shownRow);
-    TStringGrid *g = Form1->StringGrid1;
+    const int row = findRow(m_libro->cells(), qso, shownRow);
+    TStringGrid *g = m_libro->grid();
     const auto cell = [g, row](int c) { return row < 0 ? QString() : g->Cells(c, row); };
     const QString host = setting(kSmtpHostKey), port = setting(kSmtpPortKey), from = setting(kSmtpAddressKey);
     if (host.trimmed().isEmpty() || port.trimmed().isEmpty() || from.trimmed().isEmpty()
@@ -123,13 +123,14 @@ void TForm45::enviaCorreo(const QString &html, int shownRow, const QString &pass
     m.stallSeconds = smtpStallSeconds;
     const RowIdentity id = qso;
     const QString call = cell(1);
-    smtpSend(m, this, [done, id, row, call](bool ok, const QString &error) {
+    LogBook *libro = m_libro;
+    smtpSend(m, this, [done, id, row, call, libro](bool ok, const QString &error) {
         done();
         if (!ok) {
             Dialogs::showMessage("Error enviando correo: " + error);
             return;
         }
-        TStringGrid *grid = Form1->StringGrid1;
+        TStringGrid *grid = libro->grid();
         const int now = findRow(*grid->Model(), id, row);
         if (now < 0) {
             Dialogs::showMessage("Correo enviado correctamente a " + call
@@ -139,9 +140,9 @@ void TForm45::enviaCorreo(const QString &html, int shownRow, const QString &pass
         grid->SetCells(14, now, "Y");
         grid->SetCells(16, now, "Email");
         Form5->CheckBox1->setChecked(true);
-        Form1->dameconfirmados();
+        libro->showConfirmed();
         if (!rutagrd.isEmpty())
-            Form1->SaveStringGrid(grid, rutagrd);
+            libro->save();
         Dialogs::showMessage("Correo enviado correctamente a " + call + "...");
     });
 }

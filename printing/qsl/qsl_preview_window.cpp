@@ -1,9 +1,9 @@
 #include "printing/qsl/qsl_preview_window.h"
 
-#include "app/main_window.h"
+#include "core/grid/log_book.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
-#include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/string_grid.h"
 #include "platform/text_file.h"
 #include "printing/qsl/qsl_card.h"
@@ -91,12 +91,16 @@ TForm45::TForm45(QWidget *parent)
     setWindowTitle("Vista Previa PrintQSL");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     buildUi();
-    if (Form1)
-        onEvent(Form1->StringGrid1, &TStringGrid::SelectCell, this, [this](int, int row) {
-            // One QSO per card: a card shown follows the row chosen.
-            if (isVisible() && row != qsoRow)
-                dibuja(false);
-        });
+}
+
+void TForm45::setLibro(LogBook *libro)
+{
+    m_libro = libro;
+    onEvent(libro->grid(), &TStringGrid::SelectCell, this, [this](int, int row) {
+        // One QSO per card: a card shown follows the row chosen.
+        if (isVisible() && row != qsoRow)
+            dibuja(false);
+    });
 }
 
 TForm45::~TForm45()
@@ -203,7 +207,7 @@ void TForm45::loadPicture(const QString &path, const QSize &size)
 
 QString TForm45::textoCelda(int column) const
 {
-    TStringGrid *g = Form1->StringGrid1;
+    TStringGrid *g = m_libro->grid();
     const int row = g->Row();
     if (row < 1 || row >= g->RowCount() - 1)
         return QString();
@@ -214,8 +218,8 @@ QString TForm45::textoElemento(int element) const
 {
     static const int columns[] = {-1, -1, 1, 3, 2, 4, 5, 6, 19};
     if (element == 1) {
-        const QString op = Form1->ComboBox3->currentText();
-        return op.isEmpty() ? Form1->leekey(programPath("config.ini"), "Callsign") : op;
+        const QString op = operador();
+        return op.isEmpty() ? readSetting("Callsign") : op;
     }
     return textoCelda(columns[element]);
 }
@@ -276,7 +280,7 @@ void TForm45::FormShow()
 void TForm45::dibuja(bool loadBackground)
 {
     TForm44 *d = Form44;
-    TStringGrid *g = Form1->StringGrid1;
+    TStringGrid *g = m_libro->grid();
     qsoRow = g->Row();
     qso = rowIdentity(*g->Model(), qsoRow);
 
@@ -370,7 +374,7 @@ void TForm45::dibuja(bool loadBackground)
 
 int TForm45::filaMostrada() const
 {
-    return findRow(*Form1->StringGrid1->Model(), qso, qsoRow);
+    return findRow(m_libro->cells(), qso, qsoRow);
 }
 
 QImage TForm45::cardImage()

@@ -5,7 +5,9 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <functional>
 
+class LogBook;
 class QLabel;
 class QPushButton;
 class QPrinter;
@@ -18,6 +20,11 @@ class TForm45 : public QWidget
 public:
     explicit TForm45(QWidget *parent = nullptr);
     ~TForm45() override;
+
+    // Handed over at start: the open log book, whose selected QSO the card
+    // shows and follows, and the entry panel's operator (the card's sender).
+    void setLibro(LogBook *libro);
+    std::function<QString()> operador;
 
     QWidget *card = nullptr; // the card area above the two buttons
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
@@ -85,6 +92,7 @@ private:
     QSize m_backgroundSize;
     bool m_eqsl = false;
     bool m_sending = false;
+    LogBook *m_libro = nullptr;
 };
 
 extern TForm45 *Form45;

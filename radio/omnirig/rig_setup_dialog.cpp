@@ -1,8 +1,7 @@
 #include "radio/omnirig/rig_setup_dialog.h"
 
-#include "app/main_window.h"
 #include "platform/guard.h"
-#include "platform/paths.h"
+#include "platform/settings.h"
 #include "radio/omnirig/rig_models.h"
 #include "radio/omnirig/rig_target.h"
 
@@ -43,8 +42,7 @@ RigSetupDialog::RigSetupDialog(QWidget *parent)
 
 void RigSetupDialog::load()
 {
-    const QString ini = programPath("config.ini");
-    const RigTarget t = rigTargetFromSettings([ini](const QString &key) { return Form1->leekey(ini, key); });
+    const RigTarget t = rigTargetFromSettings(readSetting);
     int index = Model->findData(t.model);
     if (index < 0) {
         Model->addItem(QStringLiteral("(%1)").arg(t.model), t.model);
@@ -57,9 +55,8 @@ void RigSetupDialog::load()
 
 void RigSetupDialog::AceptarClick()
 {
-    const QString ini = programPath("config.ini");
-    Form1->grabakey(ini, "RigModel", QString::number(Model->currentData().toInt()));
-    Form1->grabakey(ini, "RigPort", Port->text().trimmed());
-    Form1->grabakey(ini, "RigSpeed", Speed->currentText().trimmed());
+    writeSetting("RigModel", QString::number(Model->currentData().toInt()));
+    writeSetting("RigPort", Port->text().trimmed());
+    writeSetting("RigSpeed", Speed->currentText().trimmed());
     accept();
 }

@@ -3,6 +3,7 @@
 #include "exchange/fields/command_fields.h"
 #include "exchange/lan/lan_account.h"
 #include "exchange/lan/lan_files.h"
+#include "exchange/lan/lan_sharing.h"
 #include "exchange/lan/master_address_window.h"
 #include "platform/ftp_server/ftp_server.h"
 #include "platform/net/ftp_get.h"
@@ -388,7 +389,7 @@ TEST_F(SlaveTest, ASlaveAppliesTheMastersMessagesSendsItsOwnAndIsFreedWhenTheMas
 {
     typeMaster("127.0.0.1", "prueba");
     Form1->Esclavo1->trigger();
-    EXPECT_EQ(Form1->remoteName, "PRUEBA") << "typed in lower case, kept in upper case";
+    EXPECT_EQ(Form1->lan->remoteName, "PRUEBA") << "typed in lower case, kept in upper case";
     auto m = acceptSlave();
     EXPECT_EQ(Form1->StringGrid1->Cells(1, 1), "EA9AA") << "the master's log book is open";
     ASSERT_NE(m, nullptr);
@@ -444,7 +445,7 @@ TEST_F(SlaveTest, ALogNameThatIsMissingOrUnsafeEndsSharing)
         EXPECT_TRUE(dialogs->texts().contains(c.message)) << c.name.toStdString();
         EXPECT_TRUE(Form1->Desactivado1->isChecked());
         EXPECT_FALSE(Form1->Sincronizar1->menuAction()->isChecked());
-        EXPECT_TRUE(Form1->IdFTP3Host.isEmpty());
+        EXPECT_TRUE(Form1->lan->IdFTP3Host.isEmpty());
         EXPECT_FALSE(Form1->esEsclavo());
         EXPECT_FALSE(master.hasPendingConnections());
     }
@@ -500,7 +501,7 @@ TEST_F(SlaveTest, ADownloadCutHalfWayLeavesTheLocalPairAndSharingOff)
         EXPECT_TRUE(QDir(homePath("logs")).entryList(QDir::Hidden | QDir::Files).filter(".descarga").isEmpty());
         EXPECT_FALSE(Form1->esEsclavo());
         EXPECT_FALSE(Form1->Sincronizar1->menuAction()->isChecked());
-        EXPECT_TRUE(Form1->IdFTP3Host.isEmpty());
+        EXPECT_TRUE(Form1->lan->IdFTP3Host.isEmpty());
         waitUntil([] { return false; }, 100);
         EXPECT_FALSE(master.hasPendingConnections()) << "no message connection after a failed download";
     }

@@ -39,12 +39,7 @@ void TForm1::EnviaraColadeImpresin1Click()
     // Only a QSO row: not the titles nor the end marker.
     if (row < 1 || row > StringGrid1->RowCount() - 2)
         return;
-    TStringGrid *queue = Form28->StringGrid1;
-    QStringList cells = queueRow(StringGrid1->Model()->TakeSnapshot(), row, OperatorFill::None);
-    const int last = queue->RowCount() - 1;
-    queue->Model()->SetRowCells(last, cells);
-    queue->SetRowCount(last + 2);
-    queue->Model()->SetRowCells(last + 1, QStringList());
+    Form28->encolaFila(row);
     muestraCola();
 }
 

@@ -14,6 +14,8 @@
 #include "platform/string_grid.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -64,7 +66,13 @@ void TForm1::StatusBar1DblClick()
 
 void TForm1::connectEqsl()
 {
-    new EqslUploads(this);
+    new EqslUploads({libro.get(), StatusBar1,
+                     [this] {
+                         Label39->setText(QString::fromUtf8("QSO/eQSL Añadido"));
+                         Label39->show();
+                         Timer2->start();
+                     }},
+                    this);
     qsoOutlets().subeEqsl = [](const RowIdentity &id, int row) {
         Form1->SubirEqslFila(id, row, Form25->Edit3->text());
     };

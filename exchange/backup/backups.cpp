@@ -1,5 +1,6 @@
-#include "app/main_window.h"
+#include "exchange/backup/backups.h"
 
+#include "core/grid/log_book.h"
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_file.h"
 #include "core/logbook/log_book_window.h"
@@ -12,7 +13,6 @@
 #include "exchange/backup/zip_backup.h"
 #include "platform/background.h"
 #include "platform/dialogs.h"
-#include "platform/guard.h"
 #include "platform/memo.h"
 #include "platform/status_bar.h"
 #include "platform/string_grid.h"
@@ -27,47 +27,49 @@ namespace {
 const QString kArchiveFilter = QStringLiteral("Copia de Seguridad KJZ Desktop (*.wdq)|*.wdq");
 const QString kNoConnection = QString::fromUtf8("Sin conexión al KJZ...");
 
-bool g_uploading = false;
+} // namespace
+
+Backups::Backups(Window window, QObject *parent) : QObject(parent), m_window(std::move(window))
+{
+}
 
 // The open log book's grid, as the operator sees it, on disk before a copy
 // is taken; false (already told) when it could not be saved.
-bool guardaLibroAbierto()
+bool Backups::saveOpenLogBook()
 {
-    return rutagrd.isEmpty() || Form1->SaveStringGrid(Form1->StringGrid1, rutagrd);
+    return rutagrd.isEmpty() || m_window.libro->save();
 }
 
-} // namespace
-
-void TForm1::N10Click()
+void Backups::uploadToClub()
 {
-    if (StringGrid1->RowCount() <= 2) {
+    if (m_window.libro->cells().RowCount() <= 2) {
         Dialogs::showMessage("No hay nada que guardar...");
         return;
     }
-    if (conexion_kjz != 1) {
+    if (!m_window.clubConnected()) {
         Dialogs::showMessage(kNoConnection);
         return;
     }
-    if (g_uploading)
+    if (m_uploading)
         return;
-    g_uploading = true;
+    m_uploading = true;
     clubLogin(Form21->Edit1->text(), Form21->Edit2->text(), this, [this](const QString &reply) {
         Form21->ponRespuesta(reply);
         if (!clubLoginAccepted(reply)) {
-            g_uploading = false;
+            m_uploading = false;
             Dialogs::showMessage(kNoConnection);
             return;
         }
         Form21->Memo1->SetLines({QStringLiteral("CONECTADO")});
-        StatusBar1->SetPanel(0, "Conectado al KJZ");
+        m_window.status->SetPanel(0, "Conectado al KJZ");
         const QString member = Form21->Edit1->text();
         if (!backup::isSafeMemberName(member)) {
-            g_uploading = false;
+            m_uploading = false;
             Dialogs::showMessage("Error: " + QString::fromUtf8("el nombre de usuario no vale como carpeta del servidor."));
             return;
         }
-        if (!guardaLibroAbierto()) {
-            g_uploading = false;
+        if (!saveOpenLogBook()) {
+            m_uploading = false;
             return;
         }
         const QString parameters = Form4->Label6->text();
@@ -76,8 +78,8 @@ void TForm1::N10Click()
         readBackupAccount(this, [member, parameters, grid, stamp, this](const FtpAccount &account) {
             backup::uploadLogBook(account, member, stamp, grid, parameters,
                                   std::make_shared<std::atomic_bool>(false), this,
-                                  [](bool ok, const QString &error) {
-                                      g_uploading = false;
+                                  [this](bool ok, const QString &error) {
+                                      m_uploading = false;
                                       if (!ok) {
                                           Dialogs::showMessage("Error: " + error);
                                           return;
@@ -88,33 +90,33 @@ void TForm1::N10Click()
     });
 }
 
-void TForm1::DescargarcopiadeSeguridaddelServidordelKJZ1Click()
+void Backups::downloadFromClub()
 {
-    if (conexion_kjz != 1) {
+    if (!m_window.clubConnected()) {
         Dialogs::showMessage(kNoConnection);
-        StringGrid1->unsetCursor();
+        m_window.libro->grid()->unsetCursor();
         return;
     }
-    StringGrid1->setCursor(Qt::WaitCursor);
+    m_window.libro->grid()->setCursor(Qt::WaitCursor);
     clubLogin(Form21->Edit1->text(), Form21->Edit2->text(), this, [this](const QString &reply) {
         Form21->ponRespuesta(reply);
         if (!clubLoginAccepted(reply)) {
-            StringGrid1->unsetCursor();
+            m_window.libro->grid()->unsetCursor();
             return;
         }
         Form21->Memo1->SetLines({QStringLiteral("CONECTADO")});
-        StatusBar1->SetPanel(0, "Conectado al KJZ");
+        m_window.status->SetPanel(0, "Conectado al KJZ");
         Dialogs::showModal(Form22);
     });
 }
 
-void TForm1::CrearCopiadeSeguridaddetodo1Click()
+void Backups::createArchive()
 {
     const QString path = Dialogs::saveFile("Guardar Copia de Seguridad", kArchiveFilter, "wdq",
                                            backup::defaultArchiveName(backup::now()));
     if (path.isEmpty())
         return;
-    if (!guardaLibroAbierto())
+    if (!saveOpenLogBook())
         return;
     auto error = std::make_shared<QString>();
     auto ok = std::make_shared<bool>(false);
@@ -129,7 +131,7 @@ void TForm1::CrearCopiadeSeguridaddetodo1Click()
         });
 }
 
-void TForm1::RecuperarCopiadeSeguridad1Click()
+void Backups::restoreArchive()
 {
     const QString path = Dialogs::openFile("Abrir Copia de Segurar Guardada en Disco", kArchiveFilter, "wdq");
     if (path.isEmpty())
@@ -153,23 +155,13 @@ void TForm1::RecuperarCopiadeSeguridad1Click()
             *ok = true;
         },
         [this, error, files, ok] {
-            if (!*ok || !putLogFilesInPlace(*files, error.get())) {
+            if (!*ok || !putLogFilesInPlace(*files, m_window.reopen, error.get())) {
                 Dialogs::error(QString::fromUtf8("No se ha podido recuperar la Copia de Seguridad: ") + *error);
                 return;
             }
             if (Form19)
                 Form19->listaLogs();
-            Master1->setEnabled(true);
+            m_window.master->setEnabled(true);
             Dialogs::showMessage("Recuperados todos los libros de guardia de la Copia de Seguridad");
         });
-}
-
-void TForm1::connectBackups()
-{
-    onEvent(AccesoKJZ1, &QAction::triggered, this, [] { Dialogs::showModal(Form21); });
-    onEvent(GuardarCopiaServidor1, &QAction::triggered, this, [this] { N10Click(); });
-    onEvent(DescargarCopiaServidor1, &QAction::triggered, this,
-            [this] { DescargarcopiadeSeguridaddelServidordelKJZ1Click(); });
-    onEvent(CrearCopiaSeguridad1, &QAction::triggered, this, [this] { CrearCopiadeSeguridaddetodo1Click(); });
-    onEvent(RecuperarCopiaSeguridad1, &QAction::triggered, this, [this] { RecuperarCopiadeSeguridad1Click(); });
 }

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
+#include "core/grid/log_book.h"
 #include "core/logbook/log_book_file.h"
-#include "platform/dialogs.h"
 #include "platform/string_grid.h"
 
 #include <QComboBox>
@@ -44,44 +44,12 @@ bool TForm1::terminaImportacion(const GridModel *filas)
                 f->anadeEnOrden(false);
         }
     } fin{this};
-    GridModel *grid = StringGrid1->Model();
-    if (!filas || filas->ColCount() != grid->ColCount()) {
-        Dialogs::error("Los contactos no se han importado.");
+    const int marca = StringGrid1->RowCount() - 1;
+    if (!libro->appendRows(filas))
         return false;
-    }
-    const int marca = grid->RowCount() - 1;
-    const QStringList filaMarca = grid->Rows(marca);
-    const int seleccion = StringGrid1->Row();
-    const int n = filas->RowCount();
-    const auto deshaz = [&] {
-        grid->BeginUpdate();
-        grid->SetRowCount(marca + 1);
-        grid->SetRowCells(marca, filaMarca);
-        grid->EndUpdate();
-        StringGrid1->SetRow(seleccion);
-    };
-    try {
-        grid->BeginUpdate();
-        grid->SetRowCount(marca + n + 1);
-        grid->PutRows(marca, filas->TakeSnapshot());
-        if (n > 0)
-            grid->SetRowCells(marca + n, QStringList{QStringLiteral(">>")});
-        grid->EndUpdate();
-    } catch (const std::exception &) {
-        grid->EndUpdate();
-        deshaz();
-        Dialogs::error("Los contactos no se han importado.");
-        return false;
-    }
-    if (n > 0)
-        StringGrid1->SetRow(grid->RowCount() - 2);
-    if (!SaveStringGrid(StringGrid1, rutagrd)) {
-        deshaz();
-        Dialogs::error("No se ha podido guardar el log: los contactos no se han importado.");
-        return false;
-    }
-    if (n > 0)
+    if (filas->RowCount() > 0)
         ajustaColumnasImportadas(this, marca == 1);
+    GridModel *grid = StringGrid1->Model();
     progresivo = logbook::nextSerial(*grid);
     ComboBox4->setEnabled(grid->RowCount() >= 4);
     ComboBox5->setEnabled(grid->RowCount() >= 4);

@@ -2,7 +2,7 @@
 
 #include "core/geo/data_window.h"
 #include "core/geo/station_geography.h"
-#include "core/grid/grid_background_save.h"
+#include "core/grid/log_book.h"
 #include "core/grid/row_identity.h"
 #include "core/logbook/log_book_window.h"
 #include "core/qso/award_list.h"
@@ -95,7 +95,7 @@ bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
                 StringGrid1->SetRow(StringGrid1->RowCount() - 2);
             Button1Click();
             dameconfirmados();
-            Tguardando::Create(StringGrid1, rutagrd);
+            libro->saveLater();
             if (Panel11->isVisible()) {
                 RecalcularPuntos1Click();
                 if (Form4->Memo1->LineCount() < 45)
@@ -193,6 +193,47 @@ bool TForm1::ProcesarQSODesdeCadenaTCP_External(const QString &Datos)
             Dialogs::showMessage("Te has desconectado del MASTER porque ha cambiado de log...");
         }
     }
-    Tguardando::Create(StringGrid1, rutagrd);
+    libro->saveLater();
     return true;
+}
+
+void TForm1::ProcesarQSORecibidoDesdeEsclavoEnMaster(const QString &texto, int origen)
+{
+    const QString direccion = ServerSocket1->address(origen);
+    StatusBar1->SetPanel(5, "Recibido de esclavo " + direccion);
+    const QString mayus = texto.toUpper();
+    // Only a master sends DESCONECTAR; carried out here it would cut every other slave.
+    if (mayus.contains(u"<COMMAND:11>DESCONECTAR")) {
+        StatusBar1->SetPanel(5, "DESCONECTAR de esclavo " + direccion + " ignorado");
+        return;
+    }
+    SocketOrigen = origen;
+    FProcesandoRemoto = true;
+    struct Fin
+    {
+        TForm1 *f;
+        ~Fin()
+        {
+            f->FProcesandoRemoto = false;
+            f->SocketOrigen = 0;
+        }
+    } fin{this};
+    if (!ProcesarQSODesdeCadenaTCP_External(texto))
+        return;
+    if (mayus.contains(u"<COMMAND:7>DIPLOMA"))
+        return;
+    if (ServerSocket1->isOpen())
+        ServerSocket1->sendToAll(encodeCp1252(texto), origen);
+}
+
+void TForm1::ProcesarQSORecibidoDesdeMaster(const QString &texto)
+{
+    StatusBar1->SetPanel(5, "Recibido del MASTER");
+    FProcesandoRemoto = true;
+    struct Fin
+    {
+        TForm1 *f;
+        ~Fin() { f->FProcesandoRemoto = false; }
+    } fin{this};
+    ProcesarQSODesdeCadenaTCP_External(texto);
 }
