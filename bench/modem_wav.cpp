@@ -1,13 +1,18 @@
 // Sends text to a WAV file, or reads a WAV file, with the sound-card modem: how
 // its modes were tried against other programs (scripts/fldigi_crosscheck).
 //
-//   modem_wav send    MODE SPEED CARRIER SNR TEXT OUT.wav
+//   modem_wav send    MODE SPEED CARRIER SNR TEXT OUT.wav [SEED]
 //   modem_wav receive MODE SPEED CARRIER SNR IN.wav
+//   modem_wav noise   SNR SEED IN.wav OUT.wav
 //
 // MODE is the modem's wMode, SPEED its dblSpeed, CARRIER the audio frequency in
 // Hz, SNR the white noise added in dB in 2500 Hz against the signal ("clean":
-// none). The receiver runs as shipped (AFC on, default squelch); the text it
-// prints goes to standard output as UTF-8.
+// none; when sending, against the steady carrier, RTTY's idle), SEED the
+// noise's seed.
+// "noise" adds noise to another station's recording, against its measured
+// power. A noisy file is scaled down to fit 16 bits: near the noise the noise
+// alone peaks far above full scale. The receiver runs as shipped (AFC on,
+// default squelch); the text it prints goes to standard output as UTF-8.
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/tmmvari.h"
 #include "radio/modem/wav_file.h"
@@ -15,6 +20,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -57,6 +64,20 @@ double signalPower(const std::vector<float> &x)
     return count ? sum / count : 0;
 }
 
+// Writes the audio, scaled down so that its peak fits the file.
+int write(const QString &path, std::vector<float> audio)
+{
+    float peak = 0;
+    for (float v : audio) peak = std::max(peak, std::abs(v));
+    if (peak > 0.9f)
+        for (float &v : audio) v *= 0.9f / peak;
+    if (!kjz::modem::writeWav(path, audio)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    return 0;
+}
+
 int send(const QStringList &args)
 {
     LoopbackChannel air;
@@ -66,25 +87,47 @@ int send(const QStringList &args)
     tx.set_bActive(true);
     const QString text = args[6];
     int next = 0;
+    bool sending = false;
     QObject::connect(&tx, &TMMVARI::OnGetTxChar, [&] {
-        if (next < text.size()) tx.SendText(text.mid(next++, 1));
+        if (sending && next < text.size()) tx.SendText(text.mid(next++, 1));
     });
-    tx.SendTone();
+    // The noise is set against the steady carrier; RTTY's against its idle,
+    // as its keying is sent below its tuning carrier.
+    const int mode = args[2].toInt();
+    if (mode == 5 || mode == 6)
+        tx.set_bTX(true);
+    else
+        tx.SendTone();
     air.run(0.5);
     const double power = air.sentPower();
     tx.set_bTX(false);
+    if (args.size() > 8) air.setSeed(args[8].toUInt());
     setNoise(air, args[5], power);
     air.startRecording();
     air.run(0.5);
+    sending = true;
     tx.set_bTX(true);
     tx.set_bReqRX(true);
     for (int i = 0; i < 6000 && tx.bTX(); ++i) air.run(0.1);
     air.run(0.5);
-    if (!kjz::modem::writeWav(args[7], air.takeRecording())) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(args[7]));
+    return write(args[7], air.takeRecording());
+}
+
+int noise(const QStringList &args)
+{
+    QString error;
+    const auto audio = kjz::modem::readWav(args[4], &error);
+    if (!audio) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(args[4]), qPrintable(error));
         return 1;
     }
-    return 0;
+    LoopbackChannel air;
+    air.setSeed(args[3].toUInt());
+    setNoise(air, args[2], signalPower(*audio));
+    air.startRecording();
+    air.play(*audio);
+    while (air.playing()) air.run(0.1);
+    return write(args[5], air.takeRecording());
 }
 
 int receive(const QStringList &args)
@@ -115,10 +158,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 8 && args[1] == "send") return send(args);
+    if ((args.size() == 8 || args.size() == 9) && args[1] == "send") return send(args);
     if (args.size() == 7 && args[1] == "receive") return receive(args);
-    std::fputs("usage: modem_wav send MODE SPEED CARRIER SNR TEXT OUT.wav\n"
-               "       modem_wav receive MODE SPEED CARRIER SNR IN.wav\n",
+    if (args.size() == 6 && args[1] == "noise") return noise(args);
+    std::fputs("usage: modem_wav send MODE SPEED CARRIER SNR TEXT OUT.wav [SEED]\n"
+               "       modem_wav receive MODE SPEED CARRIER SNR IN.wav\n"
+               "       modem_wav noise SNR SEED IN.wav OUT.wav\n",
                stderr);
     return 2;
 }

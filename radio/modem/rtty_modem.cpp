@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kjz::modem {
 
 namespace {
 constexpr int kSps = 16;       // receive samples per bit
 constexpr int kRamp = 40;      // 5 ms on/off ramps
+// A frame, start bit to the end of 1.5 stop bits, in receive samples; the
+// next may start a quarter bit earlier or half a bit later.
+constexpr long kFrameSamples = 7 * kSps + kSps / 2;
+constexpr long kEarly = kSps / 4, kLate = kSps / 2;
+constexpr long kTrimReach = 3;
 // Mark-space transitions: this long, but no more than this share of a bit.
 constexpr double kShapeSeconds = 0.004;
 constexpr double kShapeBits = 0.4;
@@ -40,7 +46,8 @@ void RttyModem::resetReceiver()
     std::fill(markLine_.begin(), markLine_.end(), cfloat(0));
     std::fill(spaceLine_.begin(), spaceLine_.end(), cfloat(0));
     markSum_ = spaceSum_ = 0;
-    frameStart_ = -1;
+    frameStart_ = due_ = -1;
+    framePower_ = stopTrim_ = 0;
     sampleCount_ = 0;
     lastDecision_ = 0;
     energy_ = peak_ = 0;
@@ -77,6 +84,27 @@ void RttyModem::sample(float decision)
     history_[size_t(now % kHistory)] = decision;
     const float last = lastDecision_;
     lastDecision_ = decision;
+    if (due_ >= 0) {
+        // Characters follow each other back to back: the next start bit is
+        // due where the last frame's timing puts it, after 1.25 to 2 stop
+        // bits. Taken from there, the timing holds near the noise, where a
+        // start edge of its own comes and goes with it, and a noise crossing
+        // in the stop bit starts no false frame.
+        const long centre = due_ + std::lround(stopTrim_);
+        const long from = std::max(due_ - kEarly, centre - kTrimReach), to = std::min(due_ + kLate, centre + kTrimReach);
+        if (now < to + 6 * kSps) return;
+        const long expected = due_;
+        due_ = -1;
+        const long best = clearest(from, to);
+        if (readFrame(best, true)) {
+            stopTrim_ += 0.2f * (float(best - expected) - stopTrim_);
+            return;
+        }
+        // The stop runs on (idle, or the end of the over): the next start
+        // edge may already have come.
+        frameStart_ = firstEdge(to - kSps / 2, now);
+        return;
+    }
     if (frameStart_ < 0) {
         // The start edge shows as the decision crossing zero half a bit late.
         if (last >= 0 && decision < 0) frameStart_ = now;
@@ -88,19 +116,42 @@ void RttyModem::sample(float decision)
         return;
     }
     if (now < first + kSps / 2 + 6 * kSps) return;
-    // The whole frame is in: take the bit timing that gives the clearest
-    // decisions over all seven bits, within a quarter bit of the edge's.
-    long best = first;
-    float bestSum = -1;
-    for (long end = first; end <= first + kSps / 2; ++end) {
+    frameStart_ = -1;
+    readFrame(clearest(first, first + kSps / 2), false);
+}
+
+// The end of the start bit within [from, to] that reads the frame clearest:
+// each bit's tone energies farthest apart, the start bit space and the stop
+// bit mark.
+long RttyModem::clearest(long from, long to) const
+{
+    long best = from;
+    float bestSum = -1e30f;
+    for (long end = from; end <= to; ++end) {
         float sum = 0;
-        for (int k = 0; k < 7; ++k) sum += std::abs(at(end + k * kSps));
+        for (int k = 0; k < 7; ++k) {
+            const float contrast = at(end + k * kSps) * power_[size_t((end + k * kSps) % kHistory)];
+            sum += k == 0 ? -contrast : k == 6 ? contrast : std::abs(contrast);
+        }
         if (sum > bestSum) {
             bestSum = sum;
             best = end;
         }
     }
-    frameStart_ = -1;
+    return best;
+}
+
+// The first start edge after `from` that the history holds, checked half a
+// bit on where that is in already; -1 if there is none.
+long RttyModem::firstEdge(long from, long now) const
+{
+    for (long k = from + 1; k <= now; ++k)
+        if (at(k - 1) >= 0 && at(k) < 0 && (k + kSps / 2 > now || at(k + kSps / 2) < 0)) return k;
+    return -1;
+}
+
+bool RttyModem::readFrame(long best, bool carried)
+{
     int code = 0;
     float power = 0;
     for (int k = 0; k < 7; ++k) {
@@ -109,14 +160,24 @@ void RttyModem::sample(float decision)
     }
     // A frame far weaker than the signal just heard is noise after its end;
     // one whose start bit is much weaker than its other bits is noise before
-    // a carrier that has just come up.
-    const float start = power_[size_t(best % kHistory)];
-    if (at(best) >= 0 || power < 0.25f * peak_ || start < 0.3f * power) return;
+    // a carrier that has just come up, and so is one found on an edge of its
+    // own with a weak stop bit before it.
+    float start = power_[size_t(best % kHistory)];
+    if (!carried && best >= kSps) start = std::min(start, power_[size_t((best - kSps) % kHistory)]);
+    if (at(best) >= 0 || power < 0.25f * peak_ || start < 0.3f * power) return false;
+    // A frame much stronger than the last one is a signal that has just come
+    // up: the timing carried on was the noise's.
+    const float last = std::exchange(framePower_, power);
+    if (carried && power > 3 * last) return false;
+    // A stop bit read as space is a frame out of step: the next is found on
+    // its own edge.
+    if (at(best + 6 * kSps) <= 0) return true;
+    due_ = best + kFrameSamples;
     for (int k = 1; k <= 5; ++k)
         if (at(best + k * kSps) > 0) code |= 1 << (k - 1);
-    if (at(best + 6 * kSps) > 0)
-        if (const auto c = decoder_.decode(uint8_t(code)))
-            if (onByte) onByte(*c);
+    if (const auto c = decoder_.decode(uint8_t(code)))
+        if (onByte) onByte(*c);
+    return true;
 }
 
 void RttyModem::startTx(TxSource *source)

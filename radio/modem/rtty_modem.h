@@ -28,6 +28,11 @@ protected:
 private:
     double markOffset() const { return lsb_ ? -kShift / 2 : kShift / 2; }
     void sample(float decision);
+    long clearest(long from, long to) const;
+    long firstEdge(long from, long now) const;
+    // Reads the frame whose start bit ends at `best`, its timing carried on
+    // from the last frame or found on its own edge; false when it is none.
+    bool readFrame(long best, bool carried);
     bool loadFrame();
     float keyedSample(bool mark, bool on);
 
@@ -49,6 +54,9 @@ private:
     float power_[kHistory] = {};
     long sampleCount_ = 0;
     long frameStart_ = -1; // sample of the start edge, -1 while waiting for one
+    long due_ = -1;        // end of the next start bit while characters run on, or -1
+    float framePower_ = 0; // tone energy of the last frame read
+    float stopTrim_ = 0;   // how much later than 1.5 stop bits the sender's frames follow, on average
     float at(long sample) const { return history_[size_t(sample % kHistory)]; }
     BaudotDecoder decoder_;
     // transmit

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using kjz::modem::LoopbackChannel;
@@ -103,6 +106,41 @@ TEST(Loopback, QpskKeepsItsLockThroughALongOverNearTheNoise)
         EXPECT_TRUE(link.received.endsWith("\nthe quick brown fox jumps over the lazy dog\npse k\n"))
             << "mode " << mode << ": " << link.received.toStdString();
     }
+}
+
+// Characters wrong: the edit distance from what was sent to what was read.
+int charactersWrong(const QString &sent, const QString &read)
+{
+    std::vector<int> prev(size_t(read.size()) + 1), cur(prev.size());
+    for (size_t j = 0; j < prev.size(); ++j) prev[j] = int(j);
+    for (qsizetype i = 1; i <= sent.size(); ++i) {
+        cur[0] = int(i);
+        for (qsizetype j = 1; j <= read.size(); ++j)
+            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j) - 1] + 1,
+                                       prev[size_t(j) - 1] + (sent[i - 1] != read[j - 1] ? 1 : 0)});
+        std::swap(prev, cur);
+    }
+    return prev.back();
+}
+
+TEST(Loopback, RttyKeepsInStepNearTheNoise)
+{
+    // At -7 dB in 2500 Hz (against its idle) a noise crossing in a stop bit
+    // started a false frame or shifted the timing, and each frame out of step
+    // took the next ones with it: 72 of 680 characters came out wrong over
+    // these seeds. The timing carried on from frame to frame leaves 51.
+    const QString text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 CQ CQ DE EA1ABC EA1ABC PSE K";
+    int wrong = 0;
+    QString read;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        ModemLink link(6, 45.45);
+        link.air.setSeed(seed);
+        link.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower / (1.15 * 1.15), -7));
+        link.send(text);
+        wrong += charactersWrong(text, link.received.trimmed());
+        read += "\n" + link.received.trimmed();
+    }
+    EXPECT_LE(wrong, 60) << read.toStdString();
 }
 
 TEST(Loopback, SidebandsMustMatch)
