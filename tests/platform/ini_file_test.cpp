@@ -18,8 +18,9 @@ QString onDisk(const QString &path, const QString &key)
 }
 
 // A frequency that follows every record of a burst: each value counts at once,
-// the file takes the first at once and then at most one value a second, never
-// the ones in between, and the last one in the end.
+// the file takes the first at once and then at most one value a second (none
+// of the ones in between while the burst lasts less than a second), and the
+// last one in the end.
 TEST(IniFileLater, AValueChangedOftenReachesTheFileAtMostOnceASecond)
 {
     QTemporaryDir dir;
@@ -33,6 +34,8 @@ TEST(IniFileLater, AValueChangedOftenReachesTheFileAtMostOnceASecond)
         ini.setValueLater("LastFreq", "7.0" + QString::number(khz));
         EXPECT_EQ(ini.value("LastFreq"), "7.0" + QString::number(khz));
     }
+    // A loaded machine may stretch the burst past a second: a write a second.
+    const qint64 burstSeconds = sinceWrite.elapsed() / 950;
     QStringList seen{"7.050"};
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -44,7 +47,9 @@ TEST(IniFileLater, AValueChangedOftenReachesTheFileAtMostOnceASecond)
         10000));
     // Qt's coarse timers may fire up to 5 % early.
     EXPECT_GE(sinceWrite.elapsed(), 900);
-    EXPECT_EQ(seen, (QStringList{"7.050", "7.099"}));
+    EXPECT_EQ(seen.first(), "7.050");
+    EXPECT_EQ(seen.last(), "7.099");
+    EXPECT_LE(seen.size(), 2 + burstSeconds) << seen.join(' ').toStdString();
 }
 
 TEST(IniFileLater, AValueWrittenLaterIsKeptByOtherWritesAndWrittenAtTheEnd)
