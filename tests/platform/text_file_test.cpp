@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/fsuid.h>
@@ -128,7 +128,9 @@ TEST(TextFile, SavesKilledHalfWayLeaveNothingAfterTheNextSaveOrStart)
                     for (;;)
                         writeFileAtomic(path, big);
                 }
-                QThread::msleep(20 + 7 * (kill % 10));
+                // Killed while a save's temporary file stands beside the target.
+                const auto saving = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).size() > before; };
+                QTest::qWaitFor(saving, 5000);
                 ::kill(child, SIGKILL);
                 waitpid(child, nullptr, 0);
                 leftBehind = QDir(folder).entryList(QDir::Files | QDir::Hidden).size() - before;
