@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -95,12 +94,7 @@ void BM_OpenLog(benchmark::State &state)
         state.SkipWithError("the log books could not be written");
     } else if (!shown || showOnScreen(state, Form1)) {
         Form19->listaLogs();
-        // A timer due every millisecond: the longest gap between its runs is the longest stall.
-        QElapsedTimer sinceTick;
-        qint64 longestStall = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { longestStall = qMax(longestStall, sinceTick.restart()); });
+        StallMeter stall;
         GridPaints paints(Form1->StringGrid1->viewport());
         double cpu = 0;
         std::vector<double> opens, stalls;
@@ -114,23 +108,21 @@ void BM_OpenLog(benchmark::State &state)
             Worker::waitForAll();
             idle(shown ? 200 : 20);
             paints.painted = false;
-            longestStall = 0;
             state.ResumeTiming();
             const double cpuBefore = threadCpuMs();
             QElapsedTimer open;
             open.start();
-            sinceTick.start();
-            ticker.start();
+            stall.start();
             Form19->SpeedButton1Click();
             if (shown)
                 intact = runUntil([&paints] { return paints.painted; }, 5000) && intact;
             else
                 finishTurn();
-            ticker.stop();
+            const qint64 longestStall = stall.stop();
             cpu += threadCpuMs() - cpuBefore;
             state.PauseTiming();
             opens.push_back(double(open.nsecsElapsed()) / 1e6);
-            stalls.push_back(double(qMax(longestStall, sinceTick.elapsed())));
+            stalls.push_back(double(longestStall));
             intact = intact && Form1->StringGrid1->RowCount() == kQsos + 2 && Form1->Label49->text() + ".zqe" == entry;
             state.ResumeTiming();
         }

@@ -365,12 +365,8 @@ void runBurst(benchmark::State &state, Send send)
         state.counters["key_wait_idle_ms"] = double(keys.longestMs());
     }
     SettingsWrites settingsWrites;
-    // A timer due every millisecond: the longest gap between its runs is the longest stall.
-    QElapsedTimer sinceTick;
+    StallMeter stall;
     qint64 longestStall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestStall = qMax(longestStall, sinceTick.restart()); });
     GridPaints paints(Form1->StringGrid1->viewport());
     for (auto _ : state) {
         state.PauseTiming();
@@ -388,8 +384,7 @@ void runBurst(benchmark::State &state, Send send)
         paints.last = -1;
         paints.count = 0;
         const double cpuBefore = threadCpuMs();
-        sinceTick.start();
-        ticker.start();
+        stall.start();
         if (focused)
             keys.start();
         send(udp, api, varied);
@@ -401,7 +396,7 @@ void runBurst(benchmark::State &state, Send send)
         seconds += (shown && paints.last > logged ? paints.last : logged) / 1000.0;
         gridPaints += paints.count;
         keys.stop();
-        ticker.stop();
+        longestStall = qMax(longestStall, stall.stop());
         keys.settle();
         uiMs += threadCpuMs() - cpuBefore;
         if (focused)

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -50,3 +51,32 @@ inline void finishTurn()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
+
+// A timer due every millisecond while it runs: the longest gap between its
+// runs, up to stop(), is the longest time the thread took no timer.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_sinceTick.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_ticker.start();
+    }
+    // The longest stall since start().
+    qint64 stop()
+    {
+        m_ticker.stop();
+        return qMax(m_longest, m_sinceTick.elapsed());
+    }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
