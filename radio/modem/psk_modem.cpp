@@ -30,6 +30,18 @@ constexpr double kIdleDriftSlack = 0.2;
 constexpr double kIdleDriftRange = M_PI / 4;
 // Symbols the signal stays down before the over counts as ended.
 constexpr int kGoneSymbols = 16;
+// Symbols over which QPSK's paths a quarter baud either side are weighed, and
+// by how much (per symbol, in units of the symbol's size) one must fit better.
+constexpr int kQuarterBaudSymbols = 64;
+constexpr float kQuarterBaudMargin = 0.1f;
+// QPSK's scouts start every 0.02 baud either side of the loop's frequency,
+// across the eighth of a baud within which its phases are unambiguous (the
+// narrow loop pulls in from about half that spacing); how much better one must
+// fit to take over, and how long (symbols) each may look before it starts again.
+constexpr int kScoutsEachSide = 6;
+constexpr double kScoutSpacing = 0.02;
+constexpr float kScoutMargin = 0.05f;
+constexpr int kScoutRound = 240;
 // Per symbol: an over's level is kept through its weakest stretches.
 constexpr float kPeakKeep = 0.99f;
 
@@ -51,8 +63,12 @@ PskModem::PskModem(double baud, bool qpsk, bool lsb)
       resampler_(kSps * baud / kSampleRate),
       matched_(raisedCosinePulse(kSps)),
       trellis_(qpsk ? &kQpskCode : nullptr, lsb, overlap(raisedCosinePulse(kSps)), qpsk ? 32 : 16),
+      above_(trellis_), below_(trellis_),
       encoder_(kQpskCode)
 {
+    if (qpsk)
+        for (int i = -kScoutsEachSide; i <= kScoutsEachSide; ++i)
+            if (i != 0) scouts_.push_back({0, 0, kTwoPi * kScoutSpacing * i, trellis_, 0, 0, 0});
     retune();
 }
 
@@ -87,6 +103,39 @@ void PskModem::forgetOver()
     held_ = false;
     idleRun_ = 0;
     idleDue_ = -1;
+    forgetQuarterBaud();
+}
+
+void PskModem::forgetQuarterBaud()
+{
+    above_.reset();
+    below_.reset();
+    fitMain_ = fitAbove_ = fitBelow_ = 0;
+    weighed_ = 0;
+    seedScouts();
+}
+
+void PskModem::seedScouts()
+{
+    for (Scout &s : scouts_) seedScout(s);
+}
+
+// A scout starts beside the loop as it is now, its fit where the loop's is.
+void PskModem::seedScout(Scout &s)
+{
+    s.phase = pllPhase_;
+    s.step = pllStep_ + s.offset;
+    s.trellis.reset();
+    s.last = 0;
+    s.fit = fitMain_;
+    s.age = 0;
+}
+
+// The carrier moved under every loop alike.
+void PskModem::moveLoops(double step)
+{
+    pllStep_ += step;
+    for (Scout &s : scouts_) s.step += step;
 }
 
 void PskModem::carrierMoved(double hz)
@@ -94,13 +143,14 @@ void PskModem::carrierMoved(double hz)
     if (std::abs(hz) < baud_ / 8) {
         // A touch of the tuning: a held loop keeps the signal's frequency, now
         // measured from the new carrier.
-        if (held_) pllStep_ -= kTwoPi * hz / baud_;
+        if (held_) moveLoops(-kTwoPi * hz / baud_);
         return;
     }
     // A jump: the loop's frequency, if it had found one, was measured from
     // where the carrier no longer is.
     pllStep_ = 0;
     held_ = false;
+    forgetQuarterBaud();
 }
 
 void PskModem::reacquire()
@@ -110,6 +160,7 @@ void PskModem::reacquire()
     held_ = false;
     quality_ = steady_ = 0;
     dcd_.reset();
+    forgetQuarterBaud();
 }
 
 void PskModem::receive(const float *x, int n)
@@ -192,8 +243,12 @@ void PskModem::symbol(cfloat z)
         // finds nothing left to do; not once the over has gone, where the
         // loop would chase the noise and walk the carrier off for the next.
         const double share = (held_ ? 0.05 : 0.2) * pllStep_;
-        pllStep_ -= share;
+        moveLoops(-share);
         nudgeCarrier(share * baud_ / kTwoPi);
+    }
+    if (qpsk_ && !gone_) {
+        weighQuarterBaud(y);
+        runScouts(z);
     }
     if (decoded) bit(*decoded);
 }
@@ -222,6 +277,7 @@ void PskModem::watchForIdle(cfloat d)
         pllStep_ = drift;
         held_ = false;
         quality_ = steady_ = 0;
+        forgetQuarterBaud();
     }
     idleLined_ = lined;
     // Once the run is clearly idle, the bits from its start are due out of
@@ -229,6 +285,73 @@ void PskModem::watchForIdle(cfloat d)
     // in a row are rare, but lined up on average they still show idle.
     if (idleRun_ == kIdleRun || (linedUpNow && idleDue_ < 0)) idleDue_ = trellis_.depth() - kIdleRun;
     if (idleDue_ >= 0 && idleDue_-- == 0) dcd_.idleSeen();
+}
+
+void PskModem::weighQuarterBaud(cfloat y)
+{
+    turn_ = (turn_ + 1) & 3;
+    above_.step(y * PskTrellis::quarterTurn(-turn_), amp_);
+    below_.step(y * PskTrellis::quarterTurn(turn_), amp_);
+    constexpr float kKeep = 1 - 1.0f / kQuarterBaudSymbols;
+    fitMain_ = kKeep * fitMain_ + (1 - kKeep) * trellis_.lastGain();
+    fitAbove_ = kKeep * fitAbove_ + (1 - kKeep) * above_.lastGain();
+    fitBelow_ = kKeep * fitBelow_ + (1 - kKeep) * below_.lastGain();
+    if (++weighed_ < kQuarterBaudSymbols) return;
+    const bool up = fitAbove_ > fitBelow_;
+    if (std::max(fitAbove_, fitBelow_) < fitMain_ + kQuarterBaudMargin) return;
+    // The winner's path goes on as the loop's own, its symbols now turned by
+    // the loop; the old one is the quarter baud on the other side.
+    const double quarter = up ? M_PI / 2 : -M_PI / 2;
+    pllStep_ += quarter;
+    pllPhase_ = std::remainder(pllPhase_ + quarter * (turn_ + 1), kTwoPi);
+    PskTrellis &won = up ? above_ : below_;
+    PskTrellis &other = up ? below_ : above_;
+    float &wonFit = up ? fitAbove_ : fitBelow_;
+    float &otherFit = up ? fitBelow_ : fitAbove_;
+    other = trellis_;
+    otherFit = fitMain_;
+    trellis_ = won;
+    fitMain_ = wonFit;
+    won.reset();
+    wonFit = otherFit;
+    lastPhase_ = trellis_.lastPhase();
+    held_ = true;
+    weighed_ = 0;
+}
+
+void PskModem::runScouts(cfloat z)
+{
+    constexpr float kKeep = 1 - 1.0f / kQuarterBaudSymbols;
+    Scout *best = nullptr;
+    for (Scout &s : scouts_) {
+        const cfloat y = z * cfloat(float(std::cos(s.phase)), float(-std::sin(s.phase)));
+        s.trellis.step(y, amp_);
+        const cfloat e = (y - s.trellis.overlap() * amp_ * s.last) * std::conj(s.trellis.lastPhase());
+        s.last = s.trellis.lastPhase();
+        const double err = std::clamp(double(e.imag() / amp_), -1.0, 1.0);
+        s.step += kHoldQpsk.step * err;
+        s.phase = std::remainder(s.phase + s.step + kHoldQpsk.phase * err, kTwoPi);
+        s.fit = kKeep * s.fit + (1 - kKeep) * s.trellis.lastGain();
+        if (++s.age >= kQuarterBaudSymbols && s.fit > fitMain_ + kScoutMargin && (!best || s.fit > best->fit)) best = &s;
+    }
+    if (!best) {
+        // A scout that found nothing better in its time starts again.
+        for (Scout &s : scouts_)
+            if (s.age >= kScoutRound) seedScout(s);
+        return;
+    }
+    pllPhase_ = best->phase;
+    pllStep_ = best->step;
+    trellis_ = best->trellis;
+    lastPhase_ = best->last;
+    const float fit = best->fit;
+    // The path found opens decoding on its quality, as a signal coming up
+    // does: its idle may have passed while the loop wandered.
+    dcd_.lost();
+    held_ = true;
+    forgetQuarterBaud();
+    fitMain_ = fit;
+    seedScouts();
 }
 
 void PskModem::bit(int b)

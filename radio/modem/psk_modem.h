@@ -42,6 +42,11 @@ private:
     void bit(int b);
     void forgetOver();
     void watchForIdle(cfloat d);
+    void weighQuarterBaud(cfloat y);
+    void forgetQuarterBaud();
+    void runScouts(cfloat z);
+    void seedScouts();
+    void moveLoops(double step);
     // How well the symbols fit: QPSK's quickly found, or kept through its dips.
     float fitted() const { return qpsk_ ? std::max(quality_, steady_) : quality_; }
 
@@ -73,6 +78,29 @@ private:
     int idleDue_ = -1;     // symbols until the path's bits are of that idle
     float amp_ = 0; // average matched-filter output
     PskTrellis trellis_;
+    // QPSK's loop also settles a quarter baud off the signal, where the
+    // symbols sit on the four phases as well but follow no path of the code:
+    // the same symbols turned a quarter turn less (above) or more (below) at
+    // each step, through paths of their own, tell which frequency it is.
+    PskTrellis above_, below_;
+    float fitMain_ = 0, fitAbove_ = 0, fitBelow_ = 0; // the paths' gain per symbol, averaged
+    int turn_ = 0;         // symbols mod 4: the quarter turns taken off
+    int weighed_ = 0;      // symbols the three paths have run side by side
+    // Near the noise the wide loop that finds a QPSK signal wanders with the
+    // noise and may not settle for many seconds: narrow loops started a
+    // little either side of it run beside it, and one whose path fits the
+    // code clearly better takes over.
+    struct Scout
+    {
+        double phase = 0, step = 0; // as the loop's own
+        double offset = 0;          // where it starts from the loop's step
+        PskTrellis trellis;
+        cfloat last = 0;
+        float fit = 0;
+        int age = 0;
+    };
+    std::vector<Scout> scouts_;
+    void seedScout(Scout &s);
     PskVaricodeDecoder varicode_;
     // transmit
     std::unique_ptr<VaricodeStream> stream_;

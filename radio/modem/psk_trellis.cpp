@@ -53,6 +53,7 @@ void PskTrellis::reset()
     pos_ = 0;
     filled_ = 0;
     bestState_ = 0;
+    gain_ = 0;
 }
 
 std::optional<int> PskTrellis::step(cfloat y, float amp)
@@ -79,6 +80,7 @@ std::optional<int> PskTrellis::step(cfloat y, float amp)
     }
     bestState_ = int(std::max_element(next_.begin(), next_.end()) - next_.begin());
     const float best = next_[bestState_];
+    gain_ = amp > 0 ? best / amp : 0;
     for (size_t s = 0; s < metric_.size(); ++s) metric_[s] = std::max(next_[s] - best, -1e6f);
     pos_ = (pos_ + 1) % depth_;
     if (++filled_ < depth_) return std::nullopt;

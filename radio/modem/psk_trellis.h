@@ -26,6 +26,9 @@ public:
     std::optional<int> step(cfloat y, float amp);
     // Phase of the last symbol on the best path, as a unit phasor.
     cfloat lastPhase() const { return quarterTurn(bestState_ & 3); }
+    // What the last symbol added to the best path's metric: how well the
+    // symbols fit a path through the code, in units of amp.
+    float lastGain() const { return gain_; }
     float overlap() const { return isi_; }
     int depth() const { return depth_; }
     void reset();
@@ -50,6 +53,7 @@ private:
     int pos_ = 0;
     int filled_ = 0;
     int bestState_ = 0;
+    float gain_ = 0;
 };
 
 } // namespace kjz::modem
