@@ -30,18 +30,30 @@ constexpr double kIdleDriftSlack = 0.2;
 constexpr double kIdleDriftRange = M_PI / 4;
 // Symbols the signal stays down before the over counts as ended.
 constexpr int kGoneSymbols = 16;
+// Per symbol: how much of the quality figure (QPSK's) and of QPSK's steadier
+// one is kept.
+constexpr float kQualityKeepQpsk = 0.95f, kSteadyKeep = 0.98f;
+// QPSK's quality from which decoding opens (its square root reaches the
+// decoder's 0.5).
+constexpr float kQualityOpensQpsk = 0.25f;
 // Symbols over which QPSK's paths a quarter baud either side are weighed, and
 // by how much (per symbol, in units of the symbol's size) one must fit better.
 constexpr int kQuarterBaudSymbols = 64;
 constexpr float kQuarterBaudMargin = 0.1f;
-// QPSK's scouts start every 0.02 baud either side of the loop's frequency,
-// across the eighth of a baud within which its phases are unambiguous (the
-// narrow loop pulls in from about half that spacing); how much better one must
-// fit to take over, and how long (symbols) each may look before it starts again.
-constexpr int kScoutsEachSide = 6;
-constexpr double kScoutSpacing = 0.02;
-constexpr float kScoutMargin = 0.05f;
+// QPSK's scouts start every 0.0075 of the baud rate either side of the loop's
+// frequency, across the eighth of a baud within which its phases are
+// unambiguous: spread wider, the outer ones took idle a quarter baud off for a
+// fit. Each is judged on its path's fit over kScoutSymbols and starts again
+// after kScoutRound symbols; it takes over when its path fits better than the
+// loop's by kScoutMargin (per symbol, in units of the symbol's size).
+constexpr int kScoutsEachSide = 16;
+constexpr double kScoutSpacing = 0.0075;
+constexpr int kScoutSymbols = 32;
 constexpr int kScoutRound = 240;
+constexpr float kScoutMargin = 0.05f;
+// By how much a path that holds the signal fits better than those through the
+// noise alone (the same units).
+constexpr float kPathHeld = 0.05f;
 // Per symbol: an over's level is kept through its weakest stretches.
 constexpr float kPeakKeep = 0.99f;
 
@@ -68,7 +80,7 @@ PskModem::PskModem(double baud, bool qpsk, bool lsb)
 {
     if (qpsk)
         for (int i = -kScoutsEachSide; i <= kScoutsEachSide; ++i)
-            if (i != 0) scouts_.push_back({0, 0, kTwoPi * kScoutSpacing * i, trellis_, 0, 0, 0});
+            if (i != 0) scouts_.push_back({.offset = kTwoPi * kScoutSpacing * i, .trellis = trellis_});
     retune();
 }
 
@@ -103,7 +115,14 @@ void PskModem::forgetOver()
     held_ = false;
     idleRun_ = 0;
     idleDue_ = -1;
+    skipBits_ = 0;
+    readInOver_ = false;
     forgetQuarterBaud();
+}
+
+bool PskModem::pathHeld() const
+{
+    return qpsk_ && fitMain_ > scoutFloor_ + kPathHeld;
 }
 
 void PskModem::forgetQuarterBaud()
@@ -112,22 +131,25 @@ void PskModem::forgetQuarterBaud()
     below_.reset();
     fitMain_ = fitAbove_ = fitBelow_ = 0;
     weighed_ = 0;
-    seedScouts();
+    seedScouts(0);
 }
 
-void PskModem::seedScouts()
+void PskModem::seedScouts(float fit)
 {
-    for (Scout &s : scouts_) seedScout(s);
+    for (Scout &s : scouts_) seedScout(s, fit);
 }
 
-// A scout starts beside the loop as it is now, its fit where the loop's is.
-void PskModem::seedScout(Scout &s)
+// A scout starts beside the loop as it is now.
+void PskModem::seedScout(Scout &s, float fit)
 {
     s.phase = pllPhase_;
     s.step = pllStep_ + s.offset;
     s.trellis.reset();
     s.last = 0;
-    s.fit = fitMain_;
+    s.fit = fit;
+    s.quality = quality_;
+    s.steady = steady_;
+    s.fitFor = 0;
     s.age = 0;
 }
 
@@ -226,14 +248,17 @@ void PskModem::symbol(cfloat z)
     // dropped the hold and the decoder in the middle of one; over 50 it keeps
     // them.
     const float fit = turned ? 0.0f : std::cos(order * std::arg(e));
-    const float keep = qpsk_ ? 0.95f : 0.9f;
+    const float keep = qpsk_ ? kQualityKeepQpsk : 0.9f;
     quality_ = keep * quality_ + (1 - keep) * fit;
-    steady_ = 0.98f * steady_ + 0.02f * fit;
+    steady_ = kSteadyKeep * steady_ + (1 - kSteadyKeep) * fit;
     const double err = std::clamp(double(e.imag() / amp_), -1.0, 1.0);
     // Held from a fair fit on, lost only when it has clearly gone; QPSK's
     // quality reads lower than BPSK's at the same noise.
     if (qpsk_ ? quality_ > 0.15f && steady_ > 0.1f : quality_ > 0.3f) held_ = true;
-    if ((qpsk_ ? steady_ : quality_) < (qpsk_ ? 0.0f : 0.3f) || gone_) held_ = false;
+    // QPSK's path fitting the code clearly better than the noise also shows
+    // a held signal, where the phases' own figure takes a while to come up
+    // after a scout has found it.
+    if (((qpsk_ ? steady_ : quality_) < (qpsk_ ? 0.0f : 0.3f) && !pathHeld()) || gone_) held_ = false;
     const LoopGains loop = held_ ? (qpsk_ ? kHoldQpsk : kHoldBpsk) : qpsk_ ? kAcquireQpsk : kAcquireBpsk;
     pllStep_ += loop.step * err;
     pllPhase_ = std::remainder(pllPhase_ + pllStep_ + loop.phase * err, kTwoPi);
@@ -321,8 +346,8 @@ void PskModem::weighQuarterBaud(cfloat y)
 
 void PskModem::runScouts(cfloat z)
 {
-    constexpr float kKeep = 1 - 1.0f / kQuarterBaudSymbols;
-    Scout *best = nullptr;
+    constexpr float kKeep = 1 - 1.0f / kScoutSymbols;
+    fits_.clear();
     for (Scout &s : scouts_) {
         const cfloat y = z * cfloat(float(std::cos(s.phase)), float(-std::sin(s.phase)));
         s.trellis.step(y, amp_);
@@ -332,26 +357,51 @@ void PskModem::runScouts(cfloat z)
         s.step += kHoldQpsk.step * err;
         s.phase = std::remainder(s.phase + s.step + kHoldQpsk.phase * err, kTwoPi);
         s.fit = kKeep * s.fit + (1 - kKeep) * s.trellis.lastGain();
-        if (++s.age >= kQuarterBaudSymbols && s.fit > fitMain_ + kScoutMargin && (!best || s.fit > best->fit)) best = &s;
+        const float fit = std::cos(4 * std::arg(e));
+        s.quality = kQualityKeepQpsk * s.quality + (1 - kQualityKeepQpsk) * fit;
+        s.steady = kSteadyKeep * s.steady + (1 - kSteadyKeep) * fit;
+        s.fitFor = std::max(s.quality, s.steady) >= kQualityOpensQpsk ? s.fitFor + 1 : 0;
+        ++s.age;
+        fits_.push_back(s.fit);
     }
+    // Most scouts hold nothing (those near a signal all pull in to it): the
+    // middle of their paths' fits is what the noise alone gives. One takes
+    // over when it fits clearly better than that and than the loop.
+    const auto at = fits_.begin() + std::ptrdiff_t(fits_.size() / 2);
+    std::nth_element(fits_.begin(), at, fits_.end());
+    const float floor = *at;
+    scoutFloor_ = floor;
+    Scout *best = nullptr;
+    for (Scout &s : scouts_)
+        if (s.age >= kScoutSymbols && s.fit > std::max(fitMain_ + kScoutMargin, floor + kPathHeld) && (!best || s.fit > best->fit))
+            best = &s;
     if (!best) {
         // A scout that found nothing better in its time starts again.
         for (Scout &s : scouts_)
-            if (s.age >= kScoutRound) seedScout(s);
+            if (s.age >= kScoutRound) seedScout(s, floor);
         return;
     }
     pllPhase_ = best->phase;
     pllStep_ = best->step;
     trellis_ = best->trellis;
     lastPhase_ = best->last;
+    quality_ = best->quality;
+    steady_ = best->steady;
     const float fit = best->fit;
-    // The path found opens decoding on its quality, as a signal coming up
-    // does: its idle may have passed while the loop wandered.
-    dcd_.lost();
+    // Where the loop held no path and nothing of the over has been read, the
+    // path found opens decoding on its quality, as a signal coming up does
+    // (the over's idle may have passed while the loop wandered); but its bits
+    // from before its phases came to fit are noise: nothing is shown until
+    // they are out of the path.
+    if (!pathHeld() && !readInOver_) {
+        dcd_.lost();
+        skipBits_ = std::max(0, trellis_.depth() - best->fitFor);
+    }
     held_ = true;
     forgetQuarterBaud();
     fitMain_ = fit;
-    seedScouts();
+    seedScouts(floor);
+    scoutFloor_ = floor;
 }
 
 void PskModem::bit(int b)
@@ -359,8 +409,15 @@ void PskModem::bit(int b)
     // QPSK's four-fold quality falls about twice as fast with the noise as
     // BPSK's two-fold one; its square root opens the decoder alike.
     const float q = qpsk_ && fitted() > 0 ? std::sqrt(fitted()) : fitted();
-    if (const auto byte = decodeWhileDetected(dcd_, varicode_, b, q))
+    const auto byte = decodeWhileDetected(dcd_, varicode_, b, q);
+    if (skipBits_ > 0) {
+        --skipBits_;
+        return;
+    }
+    if (byte) {
+        readInOver_ = true;
         if (onByte) onByte(*byte);
+    }
 }
 
 void PskModem::startTx(TxSource *source)

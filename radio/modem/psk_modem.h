@@ -45,7 +45,10 @@ private:
     void weighQuarterBaud(cfloat y);
     void forgetQuarterBaud();
     void runScouts(cfloat z);
-    void seedScouts();
+    void seedScouts(float fit);
+    struct Scout;
+    void seedScout(Scout &s, float fit);
+    bool pathHeld() const;
     void moveLoops(double step);
     // How well the symbols fit: QPSK's quickly found, or kept through its dips.
     float fitted() const { return qpsk_ ? std::max(quality_, steady_) : quality_; }
@@ -97,10 +100,15 @@ private:
         PskTrellis trellis;
         cfloat last = 0;
         float fit = 0;
+        float quality = 0, steady = 0; // as the loop's own
+        int fitFor = 0; // symbols its quality would have opened decoding
         int age = 0;
     };
     std::vector<Scout> scouts_;
-    void seedScout(Scout &s);
+    int skipBits_ = 0;         // bits from before a scout's path was found
+    bool readInOver_ = false;  // a character of this over has been read
+    float scoutFloor_ = 0;     // the middle of the scouts' fits: the noise's
+    std::vector<float> fits_; // room to sort them in
     PskVaricodeDecoder varicode_;
     // transmit
     std::unique_ptr<VaricodeStream> stream_;
