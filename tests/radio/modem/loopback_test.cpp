@@ -143,6 +143,31 @@ TEST(Loopback, RttyKeepsInStepNearTheNoise)
     EXPECT_LE(wrong, 60) << read.toStdString();
 }
 
+TEST(Loopback, QpskNearTheNoiseReadsWholeOvers)
+{
+    // At -12 dB in 2500 Hz (7 dB per symbol) the wide loop that finds a QPSK
+    // signal wanders with the noise: one of these overs lost 69 of its 85
+    // characters while it never settled, others their first words. Narrow
+    // loops beside it, judged by how well their paths fit the code, find the
+    // signal early: 21 characters wrong in all, at most 7 in one over.
+    const QString text = "the quick brown fox jumps over the lazy dog 0123456789 cq cq de ea1abc ea1abc pse k";
+    int wrong = 0, worst = 0;
+    QString read;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        ModemLink link(seed % 2 ? 10 : 9, 31.25);
+        link.air.setSeed(seed);
+        link.air.setNoise(LoopbackChannel::noiseForSnr(kSignalPower, -12));
+        link.air.setOffset(3);
+        link.send(text);
+        const int w = charactersWrong(text, link.received.trimmed());
+        wrong += w;
+        worst = std::max(worst, w);
+        read += "\n" + link.received.trimmed();
+    }
+    EXPECT_LE(worst, 12) << read.toStdString();
+    EXPECT_LE(wrong, 32) << read.toStdString();
+}
+
 TEST(Loopback, SidebandsMustMatch)
 {
     // A station on the other sideband hears the band upside down: it reads the
