@@ -397,7 +397,9 @@ void PskModem::runScouts(cfloat z)
         dcd_.lost();
         skipBits_ = std::max(0, trellis_.depth() - best->fitFor);
     }
-    held_ = true;
+    // The hold itself waits for the phases' own figure (taken over with the
+    // path): held at once, a path the noise or a neighbour's skirt happened
+    // to fit let the carrier follow it off the station.
     forgetQuarterBaud();
     fitMain_ = fit;
     seedScouts(floor);
