@@ -6,12 +6,11 @@
 //   modem_wav noise   SNR SEED IN.wav OUT.wav
 //
 // MODE is the modem's wMode, SPEED its dblSpeed, CARRIER the audio frequency in
-// Hz, SNR the white noise added in dB in 2500 Hz against the signal ("clean":
-// none; when sending, against the steady carrier, RTTY's idle), SEED the
-// noise's seed.
-// "noise" adds noise to another station's recording, against its measured
-// power. A noisy file is scaled down to fit 16 bits: near the noise the noise
-// alone peaks far above full scale. The receiver runs as shipped (AFC on,
+// Hz, SNR the white noise added in dB in 2500 Hz against the signal's mean
+// power over the blocks that carry it ("clean": none), SEED the noise's seed.
+// "noise" adds noise so to another station's recording. A noisy file is scaled
+// down to fit 16 bits: near the noise the noise alone peaks far above full
+// scale. The receiver runs as shipped (AFC on,
 // default squelch); the text it prints goes to standard output as UTF-8.
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/tmmvari.h"
@@ -78,6 +77,18 @@ int write(const QString &path, std::vector<float> audio)
     return 0;
 }
 
+// Another station's recording with noise added against its measured power.
+std::vector<float> withNoise(const std::vector<float> &audio, const QString &snr, unsigned seed)
+{
+    LoopbackChannel air;
+    air.setSeed(seed);
+    setNoise(air, snr, signalPower(audio));
+    air.startRecording();
+    air.play(audio);
+    while (air.playing()) air.run(0.1);
+    return air.takeRecording();
+}
+
 int send(const QStringList &args)
 {
     LoopbackChannel air;
@@ -87,30 +98,18 @@ int send(const QStringList &args)
     tx.set_bActive(true);
     const QString text = args[6];
     int next = 0;
-    bool sending = false;
     QObject::connect(&tx, &TMMVARI::OnGetTxChar, [&] {
-        if (sending && next < text.size()) tx.SendText(text.mid(next++, 1));
+        if (next < text.size()) tx.SendText(text.mid(next++, 1));
     });
-    // The noise is set against the steady carrier; RTTY's against its idle,
-    // as its keying is sent below its tuning carrier.
-    const int mode = args[2].toInt();
-    if (mode == 5 || mode == 6)
-        tx.set_bTX(true);
-    else
-        tx.SendTone();
-    air.run(0.5);
-    const double power = air.sentPower();
-    tx.set_bTX(false);
-    if (args.size() > 8) air.setSeed(args[8].toUInt());
-    setNoise(air, args[5], power);
     air.startRecording();
     air.run(0.5);
-    sending = true;
     tx.set_bTX(true);
     tx.set_bReqRX(true);
     for (int i = 0; i < 6000 && tx.bTX(); ++i) air.run(0.1);
     air.run(0.5);
-    return write(args[7], air.takeRecording());
+    // The noise is set as on another station's recording, so that both
+    // transmitters are read at the same S/N.
+    return write(args[7], withNoise(air.takeRecording(), args[5], args.size() > 8 ? args[8].toUInt() : 0));
 }
 
 int noise(const QStringList &args)
@@ -121,13 +120,7 @@ int noise(const QStringList &args)
         std::fprintf(stderr, "%s: %s\n", qPrintable(args[4]), qPrintable(error));
         return 1;
     }
-    LoopbackChannel air;
-    air.setSeed(args[3].toUInt());
-    setNoise(air, args[2], signalPower(*audio));
-    air.startRecording();
-    air.play(*audio);
-    while (air.playing()) air.run(0.1);
-    return write(args[5], air.takeRecording());
+    return write(args[5], withNoise(*audio, args[2], args[3].toUInt()));
 }
 
 int receive(const QStringList &args)

@@ -14,6 +14,11 @@ constexpr int kRamp = 40;      // 5 ms on/off ramps
 constexpr long kFrameSamples = 7 * kSps + kSps / 2;
 constexpr long kEarly = kSps / 4, kLate = kSps / 2;
 constexpr long kTrimReach = 3;
+// How clearly (of 1) the start or stop bit of a frame in step must read the
+// other tone for the frame to count as none or as out of step.
+constexpr float kClearly = 0.6f;
+// Frames read cleanly in step before that: noise seldom reads so many.
+constexpr int kSettled = 3;
 // Mark-space transitions: this long, but no more than this share of a bit.
 constexpr double kShapeSeconds = 0.004;
 constexpr double kShapeBits = 0.4;
@@ -27,11 +32,25 @@ constexpr double kTxFilterHz = 160;
 constexpr float kTxLevel = 1 / 1.15f;
 // Per receive sample; the signal peak is forgotten within a few seconds.
 constexpr float kPeakDecay = 0.9995f;
+
+// Each tone's energy is summed over a bit whose ends are tapered over a
+// third of a bit: fldigi's bits come up to a tenth of a bit early or late
+// and its keying is soft, and a square window lost more of them near the
+// noise.
+std::vector<float> bitWindow()
+{
+    constexpr int kTaper = 5;
+    std::vector<float> taps(kSps + kTaper - 1, 0.0f);
+    for (int i = 0; i < kSps; ++i)
+        for (int j = 0; j < kTaper; ++j)
+            taps[size_t(i + j)] += float(0.5 * (1 - std::cos(kTwoPi * (j + 1) / (kTaper + 1))));
+    return taps;
+}
 }
 
 RttyModem::RttyModem(double baud, bool lsb)
     : ModemCore(baud), lsb_(lsb), resampler_(kSps * baud / kSampleRate),
-      markLine_(kSps), spaceLine_(kSps),
+      markFilter_(bitWindow()), spaceFilter_(bitWindow()),
       shapeLen_(int(std::lround(std::min(kShapeSeconds, kShapeBits / baud) * kSampleRate))),
       txFilter_(lowPassTaps(kTxFilterTaps, kTxFilterHz / kSampleRate))
 {
@@ -43,11 +62,12 @@ RttyModem::RttyModem(double baud, bool lsb)
 void RttyModem::resetReceiver()
 {
     resampler_.reset();
-    std::fill(markLine_.begin(), markLine_.end(), cfloat(0));
-    std::fill(spaceLine_.begin(), spaceLine_.end(), cfloat(0));
-    markSum_ = spaceSum_ = 0;
+    markFilter_.reset();
+    spaceFilter_.reset();
     frameStart_ = due_ = -1;
-    framePower_ = stopTrim_ = 0;
+    dueFraction_ = framePower_ = stopTrim_ = 0;
+    steady_ = 0;
+    held_ = -1;
     sampleCount_ = 0;
     lastDecision_ = 0;
     energy_ = peak_ = 0;
@@ -61,15 +81,8 @@ void RttyModem::receive(const float *x, int n)
     base_.clear();
     resampler_.process(mixed_.data(), n, base_);
     for (const cfloat &y : base_) {
-        // One-bit integrate-and-dump on each tone (moving sums).
-        const cfloat m = y * std::conj(markNco_.next());
-        const cfloat s = y * std::conj(spaceNco_.next());
-        markSum_ += m - markLine_[linePos_];
-        spaceSum_ += s - spaceLine_[linePos_];
-        markLine_[linePos_] = m;
-        spaceLine_[linePos_] = s;
-        linePos_ = (linePos_ + 1) % kSps;
-        const float pm = std::norm(markSum_), ps = std::norm(spaceSum_);
+        const float pm = std::norm(markFilter_.filter(y * std::conj(markNco_.next())));
+        const float ps = std::norm(spaceFilter_.filter(y * std::conj(spaceNco_.next())));
         // Recent peak of the tone energy averaged over a bit, slowly forgotten.
         energy_ += (pm + ps - energy_) / kSps;
         peak_ = std::max(energy_, peak_ * kPeakDecay);
@@ -90,14 +103,23 @@ void RttyModem::sample(float decision)
         // bits. Taken from there, the timing holds near the noise, where a
         // start edge of its own comes and goes with it, and a noise crossing
         // in the stop bit starts no false frame.
-        const long centre = due_ + std::lround(stopTrim_);
+        const float predicted = float(due_) + dueFraction_ + stopTrim_;
+        const long centre = std::lround(predicted);
         const long from = std::max(due_ - kEarly, centre - kTrimReach), to = std::min(due_ + kLate, centre + kTrimReach);
         if (now < to + 6 * kSps) return;
-        const long expected = due_;
         due_ = -1;
         const long best = clearest(from, to);
         if (readFrame(best, true)) {
-            stopTrim_ += 0.2f * (float(best - expected) - stopTrim_);
+            // The clearest timing wanders with the noise: the next frame is
+            // looked for from halfway between it and the predicted one, and
+            // the sender's own frame length is followed slowly.
+            const float error = float(best) - predicted;
+            stopTrim_ += 0.2f * error;
+            if (due_ >= 0) {
+                const float next = predicted + 0.5f * error + float(kFrameSamples);
+                due_ = long(std::floor(next));
+                dueFraction_ = next - float(due_);
+            }
             return;
         }
         // The stop runs on (idle, or the end of the over): the next start
@@ -158,25 +180,45 @@ bool RttyModem::readFrame(long best, bool carried)
         pushSync(at(best + k * kSps));
         power += power_[size_t((best + k * kSps) % kHistory)] / 7;
     }
-    // A frame far weaker than the signal just heard is noise after its end;
-    // one whose start bit is much weaker than its other bits is noise before
-    // a carrier that has just come up, and so is one found on an edge of its
-    // own with a weak stop bit before it.
-    float start = power_[size_t(best % kHistory)];
-    if (!carried && best >= kSps) start = std::min(start, power_[size_t((best - kSps) % kHistory)]);
-    if (at(best) >= 0 || power < 0.25f * peak_ || start < 0.3f * power) return false;
+    const int steady = std::exchange(steady_, 0);
+    const int held = std::exchange(held_, -1);
+    // A frame far weaker than the signal just heard is noise after its end.
+    if (power < 0.25f * peak_) return false;
+    const float start = at(best), stop = at(best + 6 * kSps);
+    // One whose start bit, or (found on an edge of its own) the stop bit
+    // before it, is much weaker than its other bits is noise before a
+    // carrier that has just come up.
+    float startPower = power_[size_t(best % kHistory)];
+    if (!carried && best >= kSps) startPower = std::min(startPower, power_[size_t((best - kSps) % kHistory)]);
+    const bool clean = start < 0 && stop > 0 && startPower >= 0.3f * power;
+    // Once frames have followed in step, a start or stop bit near the noise
+    // now and then reads the other tone, weakly, or comes out weak, and
+    // dropping the frame lost its character: then only a start bit clearly
+    // mark (the stop running on: idle, the end of the over) is no frame, and
+    // only a stop bit clearly space a frame out of step. Noise seldom reads
+    // clean frames in step, so it does not get that far.
+    const bool settled = carried && steady >= kSettled;
+    if (settled ? start > kClearly : start >= 0 || startPower < 0.3f * power) return false;
     // A frame much stronger than the last one is a signal that has just come
     // up: the timing carried on was the noise's.
     const float last = std::exchange(framePower_, power);
     if (carried && power > 3 * last) return false;
-    // A stop bit read as space is a frame out of step: the next is found on
-    // its own edge.
-    if (at(best + 6 * kSps) <= 0) return true;
+    // A frame out of step: the next is found on its own edge.
+    if (settled ? stop < -kClearly : stop <= 0) return true;
+    steady_ = clean ? steady + 1 : steady;
     due_ = best + kFrameSamples;
+    dueFraction_ = 0;
     for (int k = 1; k <= 5; ++k)
         if (at(best + k * kSps) > 0) code |= 1 << (k - 1);
-    if (const auto c = decoder_.decode(uint8_t(code)))
-        if (onByte) onByte(*c);
+    const auto c = decoder_.decode(uint8_t(code));
+    // A frame found on an edge of its own prints once the next one follows
+    // in step: noise reads a clean frame now and then, seldom two in a row.
+    if (steady_ == 1) {
+        held_ = c ? *c : -1;
+    } else if (onByte) {
+        if (held >= 0) onByte(uint8_t(held));
+        if (c) onByte(*c);
+    }
     return true;
 }
 

@@ -42,9 +42,7 @@ private:
     Resampler resampler_;
     std::vector<cfloat> mixed_, base_;
     Nco markNco_, spaceNco_;
-    std::vector<cfloat> markLine_, spaceLine_;
-    cfloat markSum_ = 0, spaceSum_ = 0;
-    size_t linePos_ = 0;
+    ComplexFir markFilter_, spaceFilter_;
     float lastDecision_ = 0;
     float energy_ = 0, peak_ = 0; // mark plus space energy: average, recent peak
     // Recent decisions and energies, one frame and a little more, for the bit
@@ -55,7 +53,10 @@ private:
     long sampleCount_ = 0;
     long frameStart_ = -1; // sample of the start edge, -1 while waiting for one
     long due_ = -1;        // end of the next start bit while characters run on, or -1
+    float dueFraction_ = 0; // and the fraction of a sample after it
     float framePower_ = 0; // tone energy of the last frame read
+    int steady_ = 0;       // frames read in step since one was not
+    int held_ = -1;        // the first one's character, until the next follows
     float stopTrim_ = 0;   // how much later than 1.5 stop bits the sender's frames follow, on average
     float at(long sample) const { return history_[size_t(sample % kHistory)]; }
     BaudotDecoder decoder_;

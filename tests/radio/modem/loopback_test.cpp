@@ -108,27 +108,14 @@ TEST(Loopback, QpskKeepsItsLockThroughALongOverNearTheNoise)
     }
 }
 
-// Characters wrong: the edit distance from what was sent to what was read.
-int charactersWrong(const QString &sent, const QString &read)
-{
-    std::vector<int> prev(size_t(read.size()) + 1), cur(prev.size());
-    for (size_t j = 0; j < prev.size(); ++j) prev[j] = int(j);
-    for (qsizetype i = 1; i <= sent.size(); ++i) {
-        cur[0] = int(i);
-        for (qsizetype j = 1; j <= read.size(); ++j)
-            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j) - 1] + 1,
-                                       prev[size_t(j) - 1] + (sent[i - 1] != read[j - 1] ? 1 : 0)});
-        std::swap(prev, cur);
-    }
-    return prev.back();
-}
-
 TEST(Loopback, RttyKeepsInStepNearTheNoise)
 {
     // At -7 dB in 2500 Hz (against its idle) a noise crossing in a stop bit
     // started a false frame or shifted the timing, and each frame out of step
     // took the next ones with it: 72 of 680 characters came out wrong over
-    // these seeds. The timing carried on from frame to frame leaves 51.
+    // these seeds. The timing carried on from frame to frame left 51; frames
+    // in step kept when a start or stop bit reads weakly wrong, their timing
+    // smoothed and each bit's ends tapered leave 7.
     const QString text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 CQ CQ DE EA1ABC EA1ABC PSE K";
     int wrong = 0;
     QString read;
@@ -140,7 +127,7 @@ TEST(Loopback, RttyKeepsInStepNearTheNoise)
         wrong += charactersWrong(text, link.received.trimmed());
         read += "\n" + link.received.trimmed();
     }
-    EXPECT_LE(wrong, 60) << read.toStdString();
+    EXPECT_LE(wrong, 25) << read.toStdString();
 }
 
 TEST(Loopback, QpskNearTheNoiseReadsWholeOvers)
@@ -330,13 +317,28 @@ TEST(Loopback, WithoutAfcAnOffsetCarrierStays)
 
 TEST(Loopback, SquelchKeepsNoiseFromPrinting)
 {
-    for (int mode : {4, 6, 8}) {
-        ModemLink link(mode, mode == 6 ? 45.45 : 31.25);
+    for (int mode : {4, 8}) {
+        ModemLink link(mode, 31.25);
         link.air.setNoise(0.1);
         link.air.run(8);
         EXPECT_EQ(link.received, QString()) << "mode " << mode;
-        // With the squelch open the same noise prints something in RTTY.
-        if (mode == 6) {
+    }
+}
+
+TEST(Loopback, SquelchKeepsNoiseFromPrintingInRtty)
+{
+    // Noise reads as a clean RTTY frame now and then, and the squelch opens on
+    // it now and then: 13 of 60 noises printed within 8 s when each frame
+    // printed as it came; a frame found on its own edge now prints only with
+    // the next one in step.
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        ModemLink link(6, 45.45);
+        link.air.setSeed(seed);
+        link.air.setNoise(0.1);
+        link.air.run(8);
+        EXPECT_EQ(link.received, QString()) << "seed " << seed;
+        // With the squelch open the same noise prints something.
+        if (seed == 1) {
             link.rx.set_wSQLevel(0);
             link.air.run(8);
             EXPECT_FALSE(link.received.isEmpty());

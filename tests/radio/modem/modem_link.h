@@ -6,8 +6,24 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
+
+// Characters wrong: the edit distance from what was sent to what was read.
+inline int charactersWrong(const QString &sent, const QString &read)
+{
+    std::vector<int> prev(size_t(read.size()) + 1), cur(prev.size());
+    for (size_t j = 0; j < prev.size(); ++j) prev[j] = int(j);
+    for (qsizetype i = 1; i <= sent.size(); ++i) {
+        cur[0] = int(i);
+        for (qsizetype j = 1; j <= read.size(); ++j)
+            cur[size_t(j)] = std::min({prev[size_t(j)] + 1, cur[size_t(j) - 1] + 1,
+                                       prev[size_t(j) - 1] + (sent[i - 1] != read[j - 1] ? 1 : 0)});
+        std::swap(prev, cur);
+    }
+    return prev.back();
+}
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {

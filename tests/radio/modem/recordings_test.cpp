@@ -1,5 +1,7 @@
 // Recordings of another program (fldigi) sending on the air, read by the receiver
 // as an operator would hear them: the modes must match the stations on the air.
+#include "modem_link.h"
+
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/tmmvari.h"
 #include "radio/modem/wav_file.h"
@@ -140,6 +142,34 @@ TEST(FldigiRecording, RttyOverStartsWithItsFirstCharacter)
         l.hear(over);
         EXPECT_EQ(l.text.trimmed(), "CQ DE EA1ZZZ K") << "seed " << seed;
     }
+}
+
+TEST(FldigiRecording, RttyReadsNearTheNoise)
+{
+    // fldigi's bits come up to a tenth of a bit early or late, its frames
+    // run about 7.6 bits and its keying is soft. Three overs back to back at
+    // -8 dB in 2500 Hz (against their power), over eight noises.
+    const std::vector<float> over = recording("rtty45_usb.wav");
+    double power = 0;
+    for (float v : over) power += double(v) * v;
+    power /= double(over.size());
+    std::vector<float> overs;
+    for (int i = 0; i < 3; ++i) overs.insert(overs.end(), over.begin(), over.end());
+    const QString sent = "CQ DE EA1ZZZ K CQ DE EA1ZZZ K CQ DE EA1ZZZ K";
+    int wrong = 0;
+    QString read;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        Listener l(6, 45.45);
+        l.air.setSeed(seed);
+        l.air.setNoise(LoopbackChannel::noiseForSnr(power, -8));
+        l.hear(overs);
+        wrong += charactersWrong(sent, l.text.simplified());
+        read += "\n" + l.text.simplified();
+    }
+    // A receiver that dropped each frame whose start or stop bit read
+    // weakly wrong, timed each frame on the clearest reading of the noise
+    // and summed each bit square got 43 of 352 characters wrong; 10 now.
+    EXPECT_LE(wrong, 20) << read.toStdString();
 }
 
 TEST(FldigiRecording, MfskReadsHalfAToneOff)
