@@ -2,10 +2,10 @@
 // busy, with the window hidden and, under scripts/with-x, shown on a screen
 // (the paint the add causes counted), on a plain and on a contest log.
 #include "every_contest_rule.h"
+#include "program_in_folder.h"
 #include "shown_window.h"
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/string_grid.h"
@@ -56,10 +56,7 @@ static void BM_AddQsoOn100kLog(benchmark::State &state)
 {
     const bool contest = state.range(0) != 0, shown = state.range(1) != 0;
     QTemporaryDir home;
-    qputenv("KJZ_HOME", home.path().toUtf8());
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
-    installShippedFiles();
-    createWindows();
+    startProgramIn(home);
     QDir().mkpath(programPath("logs"));
     rutagrd = programPath("logs/bench.grd");
     Form1->Panel3->setEnabled(true);

@@ -1,10 +1,10 @@
 // A burst of 1 000 spot lines in one read to the cluster window, with a log of
 // 100 000 QSOs open: the time per spot, and the longest the user-interface
 // thread stays away from its event loop meanwhile.
+#include "program_in_folder.h"
+
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "platform/dialogs.h"
-#include "platform/paths.h"
 #include "platform/secrets/memory_secret_store.h"
 #include "platform/string_grid.h"
 #include "platform/worker.h"
@@ -56,11 +56,8 @@ QByteArray burst(int spots, int serie)
 static void BM_ClusterBurstOn100kLog(benchmark::State &state)
 {
     QTemporaryDir home;
-    qputenv("KJZ_HOME", home.path().toUtf8());
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
     setSecretStore(std::make_unique<MemorySecretStore>());
-    installShippedFiles();
-    createWindows();
+    startProgramIn(home);
     fillLog(100000);
     Form33->show();
     constexpr int kSpots = 1000;

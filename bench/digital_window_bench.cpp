@@ -2,11 +2,11 @@
 // 10 dB S/N (waterfall, gauge and level bar drawn, the receive box holding
 // 200 000 characters), as CPU time per second of air; and the user-interface
 // time of one macro press with its tags.
+#include "program_in_folder.h"
+
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "core/logbook/log_book_window.h"
 #include "platform/dialogs.h"
-#include "platform/paths.h"
 #include "platform/worker.h"
 #include "radio/digital/digital_window.h"
 #include "radio/digital/macro_editor_window.h"
@@ -104,10 +104,7 @@ class DigitalWindowOpen
 public:
     DigitalWindowOpen()
     {
-        qputenv("KJZ_HOME", m_home.path().toUtf8());
-        Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
-        installShippedFiles();
-        createWindows();
+        startProgramIn(m_home);
         Form11->Captura->setDevice([this] { return air.endpoint(); });
         Form1->ModosDigitalesClick();
     }

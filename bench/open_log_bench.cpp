@@ -3,10 +3,10 @@
 // the longest time the user-interface thread left its events waiting meanwhile.
 // The window shown needs scripts/with-x; hidden runs anywhere.
 #include "grid_file_of_qsos.h"
+#include "program_in_folder.h"
 #include "shown_window.h"
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "core/logbook/log_book_chooser.h"
 #include "core/logbook/log_book_file.h"
 #include "platform/dialogs.h"
@@ -85,10 +85,7 @@ void BM_OpenLog(benchmark::State &state)
 {
     const bool shown = state.range(0) != 0;
     QTemporaryDir home;
-    qputenv("KJZ_HOME", home.path().toUtf8());
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Yes, {}}; });
-    installShippedFiles();
-    createWindows();
+    startProgramIn(home);
     QDir().mkpath(programPath("logs"));
     if (!writeLogBook("UNO", 0) || !writeLogBook("DOS", 1)) {
         state.SkipWithError("the log books could not be written");
