@@ -14,6 +14,32 @@ struct LoopGains
 {
     double phase, step;
 };
+
+// Turns a carrier loop on by one symbol's phase error.
+void advanceLoop(const LoopGains &gains, double &phase, double &step, double err)
+{
+    step += gains.step * err;
+    phase = std::remainder(phase + step + gains.phase * err, kTwoPi);
+}
+
+// The symbol with the loop's phase taken off.
+cfloat derotated(cfloat z, double phase)
+{
+    return z * cfloat(float(std::cos(phase)), float(-std::sin(phase)));
+}
+
+// The symbol as the path's latest phase has it, less what the path's previous
+// symbol adds to it.
+cfloat pathError(const PskTrellis &path, cfloat y, float amp, cfloat previous)
+{
+    return (y - path.overlap() * amp * previous) * std::conj(path.lastPhase());
+}
+
+// The loop's phase error from that, in radians near lock.
+double phaseError(cfloat e, float amp)
+{
+    return std::clamp(double(e.imag() / amp), -1.0, 1.0);
+}
 constexpr LoopGains kAcquireBpsk{0.15, 0.01}, kHoldBpsk{0.06, 0.002};
 constexpr LoopGains kAcquireQpsk{0.5, 0.06}, kHoldQpsk{0.15, 0.01};
 // Phase reversals in a row that make a run idle rather than chance.
@@ -232,10 +258,9 @@ void PskModem::symbol(cfloat z)
     }
     amp_ = amp_ > 0 ? 0.95f * amp_ + 0.05f * std::abs(z) : std::abs(z);
     if (amp_ <= 0) return; // silence: nothing to track
-    const cfloat y = z * cfloat(float(std::cos(pllPhase_)), float(-std::sin(pllPhase_)));
+    const cfloat y = derotated(z, pllPhase_);
     const auto decoded = trellis_.step(y, amp_);
-    // The symbol as the best path has it, less what its predecessor adds.
-    const cfloat e = (y - trellis_.overlap() * amp_ * lastPhase_) * std::conj(trellis_.lastPhase());
+    const cfloat e = pathError(trellis_, y, amp_, lastPhase_);
     // BPSK's phase only ever reverses: a best path that has turned a quarter
     // means a phase drifting past (or noise), which would otherwise find a
     // close fit among four phases and pass for a held signal; it counts as
@@ -251,7 +276,7 @@ void PskModem::symbol(cfloat z)
     const float keep = qpsk_ ? kQualityKeepQpsk : 0.9f;
     quality_ = keep * quality_ + (1 - keep) * fit;
     steady_ = kSteadyKeep * steady_ + (1 - kSteadyKeep) * fit;
-    const double err = std::clamp(double(e.imag() / amp_), -1.0, 1.0);
+    const double err = phaseError(e, amp_);
     // Held from a fair fit on, lost only when it has clearly gone; QPSK's
     // quality reads lower than BPSK's at the same noise.
     if (qpsk_ ? quality_ > 0.15f && steady_ > 0.1f : quality_ > 0.3f) held_ = true;
@@ -260,8 +285,7 @@ void PskModem::symbol(cfloat z)
     // after a scout has found it.
     if (((qpsk_ ? steady_ : quality_) < (qpsk_ ? 0.0f : 0.3f) && !pathHeld()) || gone_) held_ = false;
     const LoopGains loop = held_ ? (qpsk_ ? kHoldQpsk : kHoldBpsk) : qpsk_ ? kAcquireQpsk : kAcquireBpsk;
-    pllStep_ += loop.step * err;
-    pllPhase_ = std::remainder(pllPhase_ + pllStep_ + loop.phase * err, kTwoPi);
+    advanceLoop(loop, pllPhase_, pllStep_, err);
     if (fineAfc_ && !gone_) {
         // Hand the loop's frequency over to the carrier a little at a time,
         // faster while acquiring so that the spectrum's coarse correction
@@ -349,13 +373,11 @@ void PskModem::runScouts(cfloat z)
     constexpr float kKeep = 1 - 1.0f / kScoutSymbols;
     fits_.clear();
     for (Scout &s : scouts_) {
-        const cfloat y = z * cfloat(float(std::cos(s.phase)), float(-std::sin(s.phase)));
+        const cfloat y = derotated(z, s.phase);
         s.trellis.step(y, amp_);
-        const cfloat e = (y - s.trellis.overlap() * amp_ * s.last) * std::conj(s.trellis.lastPhase());
+        const cfloat e = pathError(s.trellis, y, amp_, s.last);
         s.last = s.trellis.lastPhase();
-        const double err = std::clamp(double(e.imag() / amp_), -1.0, 1.0);
-        s.step += kHoldQpsk.step * err;
-        s.phase = std::remainder(s.phase + s.step + kHoldQpsk.phase * err, kTwoPi);
+        advanceLoop(kHoldQpsk, s.phase, s.step, phaseError(e, amp_));
         s.fit = kKeep * s.fit + (1 - kKeep) * s.trellis.lastGain();
         const float fit = std::cos(4 * std::arg(e));
         s.quality = kQualityKeepQpsk * s.quality + (1 - kQualityKeepQpsk) * fit;
@@ -403,7 +425,6 @@ void PskModem::runScouts(cfloat z)
     forgetQuarterBaud();
     fitMain_ = fit;
     seedScouts(floor);
-    scoutFloor_ = floor;
 }
 
 void PskModem::bit(int b)
