@@ -152,7 +152,7 @@ long RttyModem::clearest(long from, long to) const
     for (long end = from; end <= to; ++end) {
         float sum = 0;
         for (int k = 0; k < 7; ++k) {
-            const float contrast = at(end + k * kSps) * power_[size_t((end + k * kSps) % kHistory)];
+            const float contrast = at(end + k * kSps) * powerAt(end + k * kSps);
             sum += k == 0 ? -contrast : k == 6 ? contrast : std::abs(contrast);
         }
         if (sum > bestSum) {
@@ -178,7 +178,7 @@ bool RttyModem::readFrame(long best, bool carried)
     float power = 0;
     for (int k = 0; k < 7; ++k) {
         pushSync(at(best + k * kSps));
-        power += power_[size_t((best + k * kSps) % kHistory)] / 7;
+        power += powerAt(best + k * kSps) / 7;
     }
     const int steady = std::exchange(steady_, 0);
     const int held = std::exchange(held_, -1);
@@ -188,8 +188,8 @@ bool RttyModem::readFrame(long best, bool carried)
     // One whose start bit, or (found on an edge of its own) the stop bit
     // before it, is much weaker than its other bits is noise before a
     // carrier that has just come up.
-    float startPower = power_[size_t(best % kHistory)];
-    if (!carried && best >= kSps) startPower = std::min(startPower, power_[size_t((best - kSps) % kHistory)]);
+    float startPower = powerAt(best);
+    if (!carried && best >= kSps) startPower = std::min(startPower, powerAt(best - kSps));
     const bool clean = start < 0 && stop > 0 && startPower >= 0.3f * power;
     // Once frames have followed in step, a start or stop bit near the noise
     // now and then reads the other tone, weakly, or comes out weak, and

@@ -59,6 +59,7 @@ private:
     int held_ = -1;        // the first one's character, until the next follows
     float stopTrim_ = 0;   // how much later than 1.5 stop bits the sender's frames follow, on average
     float at(long sample) const { return history_[size_t(sample % kHistory)]; }
+    float powerAt(long sample) const { return power_[size_t(sample % kHistory)]; }
     BaudotDecoder decoder_;
     // transmit
     TxSource *source_ = nullptr;
