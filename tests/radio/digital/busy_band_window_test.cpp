@@ -27,13 +27,13 @@ struct Caller
     QString text;
     int next = 0;
 
-    Caller(kjz::modem::LoopbackChannel &air, int mode, int hz)
+    Caller(kjz::modem::LoopbackChannel &air, int mode, int hz, int gain)
     {
         modem.setAudioBackend(air.endpoint());
         modem.set_wMode(mode);
         modem.set_dblSpeed(31.25);
         modem.set_wRxCarrier(hz);
-        modem.set_wModGain(32767); // twice the other station's level
+        modem.set_wModGain(gain);
         modem.set_bNET(true);
         modem.set_bActive(true);
         QObject::connect(&modem, &TMMVARI::OnGetTxChar, [this] {
@@ -92,10 +92,10 @@ TEST_P(BusyBand, TunedToAStationTheWindowStaysOnItAndReadsItsNextOverWhole)
     // 10 dB in 2500 Hz against the station's carrier (half scale).
     air.setSeed(11);
     air.setNoise(kjz::modem::LoopbackChannel::noiseForSnr(0.125, 10));
-    Caller station(air, c.mode, kStationHz);
-    station.modem.set_wModGain(16384);
-    Caller above(air, c.mode, kStationHz + 150);
-    Caller below(air, c.mode, kStationHz - 300);
+    // The neighbours twice as strong as the station.
+    Caller station(air, c.mode, kStationHz, 16384);
+    Caller above(air, c.mode, kStationHz + 150, 32767);
+    Caller below(air, c.mode, kStationHz - 300, 32767);
 
     // The station calls; the operator clicks on its trace in the waterfall.
     station.call("cq cq de ea2aaa ea2aaa k ");
