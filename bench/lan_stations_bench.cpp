@@ -3,24 +3,17 @@
 // holds 100 000 QSOs.
 #include "bench/grid_file_of_qsos.h"
 #include "platform/text_file.h"
+#include "support/free_port.h"
 #include "support/station_process.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Stations in fresh program folders, sharing one pair of LAN ports, on loopback only.
 struct Stations

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/string_grid.h"
 #include "platform/worker.h"
+#include "support/free_port.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,13 +47,6 @@
 namespace {
 
 constexpr int kBurst = 1000;
-
-quint16 freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 void fillLog(int qsos)
 {

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -22,19 +21,6 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
-}
-
-quint16 freePort()
-{
-    for (;;) {
-        QTcpServer tcp;
-        if (!tcp.listen(QHostAddress::LocalHost, 0))
-            continue;
-        const quint16 port = tcp.serverPort();
-        QUdpSocket udp;
-        if (udp.bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress))
-            return port;
-    }
 }
 
 void PortsFixture::SetUp()

@@ -1,5 +1,6 @@
 #pragma once
 #include "entry_fixture.h"
+#include "free_port.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -8,9 +9,6 @@
 
 // Lets events run until the condition holds or the time is up; the condition's last answer.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
-
-// A port no one listens on right now (UDP and TCP) on 127.0.0.1.
-quint16 freePort();
 
 // The entry fixture with the program ports moved to free ports (the tests run
 // side by side) and the API switched on as the menu item does.

@@ -1,6 +1,6 @@
 #include "rigctld.h"
+#include "free_port.h"
 
-#include <QTcpServer>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -17,14 +17,6 @@
 extern char **environ;
 
 namespace {
-int freePort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return server.serverPort();
-}
-
 int connectTo(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -2,6 +2,7 @@
 // or click is taken between two records, long before the burst ends, and the
 // records are all logged, each once, in order.
 #include "wm_fixture.h"
+#include "support/free_port.h"
 
 #include "app/main_window.h"
 #include "exchange/ports/received_texts.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTcpServer>
 #include <QUdpSocket>
 
 namespace {
@@ -28,19 +28,6 @@ QByteArray recordOf(int i)
     return "<call:" + QByteArray::number(call.size()) + ">" + call
            + " <band:3>20m <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>-12 <qso_date:8>20240305 <time_on:6>101530 "
              "<freq:9>14.075580 <EOR>";
-}
-
-// A port free for UDP and TCP on 127.0.0.1: other programs and tests run beside this one.
-quint16 freePort()
-{
-    for (;;) {
-        QTcpServer tcp;
-        if (!tcp.listen(QHostAddress::LocalHost, 0))
-            continue;
-        QUdpSocket udp;
-        if (udp.bind(QHostAddress::LocalHost, tcp.serverPort(), QAbstractSocket::DontShareAddress))
-            return tcp.serverPort();
-    }
 }
 
 // What the program had done when the menu opened.

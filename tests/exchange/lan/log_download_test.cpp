@@ -4,12 +4,12 @@
 #include "exchange/lan/log_download.h"
 #include "platform/ftp_server/ftp_server.h"
 #include "platform/grid_model.h"
+#include "support/free_port.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -65,10 +65,7 @@ protected:
             parameters += (i == 3 ? "1" : "--") + QByteArray("\r\n");
         write(logs + "/PRUEBA.zqe", parameters);
 
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-        probe.close();
+        port = freePort();
         server.start(lanFileServer(kLanUserDefault, kLanPassDefault, logs, master.path()), QHostAddress::LocalHost,
                      port, nullptr);
     }
