@@ -117,6 +117,8 @@ public:
     {
         hist_[pos_] = value;
         env_[pos_] = envelope;
+        const double at = kTwoPi * clk_ / kSps;
+        rate_ = rate_ * kRateKeep + envelope * envelope * std::complex<float>(float(std::cos(at)), float(-std::sin(at)));
         if (acquiring_ > 0) findTiming(envelope);
         pos_ = (pos_ + 1) % kSps;
         clk_ += 1;
@@ -125,7 +127,10 @@ public:
         // Middle of the symbol a quarter symbol back; compare a quarter either side.
         const float late = env_[back(0)], early = env_[back(kSps / 2)];
         symbol_ = hist_[back(kSps / 4)];
-        if (late + early > 0) {
+        if (searching_ && std::abs(rate_) > 0) {
+            const double off = std::remainder(std::arg(rate_) - kTwoPi * kPeakBack / kSps, kTwoPi) * kSps / kTwoPi;
+            clk_ += std::clamp(kRateGain * off, -0.5, 0.5);
+        } else if (late + early > 0) {
             err_ = 0.9f * err_ + 0.1f * (late - early) / (late + early);
             clk_ -= std::clamp(double(err_), -0.5, 0.5);
         }
@@ -138,7 +143,14 @@ public:
         clk_ = 0;
         err_ = 0;
         acquiring_ = 0;
+        rate_ = 0;
     }
+    // While searching, the timing follows the squared envelope's component at
+    // the symbol rate, averaged over a few symbols: it reads a clock half a
+    // symbol out as plainly as any other, where early-late reads almost
+    // nothing there and took seconds to swing round a signal rising out of
+    // the noise. Early-late, steadier, keeps a held signal's timing.
+    void setSearching(bool on) { searching_ = on; }
     // A new signal has begun: the tracking, a half symbol out at worst, would
     // take a few dozen symbols to swing round (its error reads small there),
     // garbling the first characters; instead the clock moves at once to where
@@ -151,6 +163,13 @@ public:
     }
 
 private:
+    // Samples before the clock comes round at which the envelope peaks, as
+    // early-late settles on a clean signal: a quarter symbol and a little.
+    static constexpr double kPeakBack = 4.2;
+    // The component is averaged over about 8 symbols, and a tenth of the
+    // offset it reads is taken at each symbol.
+    static constexpr float kRateKeep = 1.0f - 1.0f / (8 * kSps);
+    static constexpr double kRateGain = 0.1;
     int back(int n) const { return (pos_ - 1 - n + 2 * kSps) % kSps; }
     // Sums the envelope at each sample of the symbol, the latest symbols
     // weighing most: a signal that rises over its first symbols is timed on
@@ -180,6 +199,8 @@ private:
     int acquiring_ = 0; // symbols summed so far, plus one
     double clk_ = 0;
     float err_ = 0;
+    std::complex<float> rate_ = 0;
+    bool searching_ = false;
     T symbol_ = {};
 };
 

@@ -283,7 +283,13 @@ void PskModem::symbol(cfloat z)
     // QPSK's path fitting the code clearly better than the noise also shows
     // a held signal, where the phases' own figure takes a while to come up
     // after a scout has found it.
-    if (((qpsk_ ? steady_ : quality_) < (qpsk_ ? 0.0f : 0.3f) && !pathHeld()) || gone_) held_ = false;
+    // BPSK's hold has room between the two: near the noise its quality
+    // hovers about 0.3, and the loop swung between its wide and narrow gains.
+    if (((qpsk_ ? steady_ : quality_) < (qpsk_ ? 0.0f : 0.2f) && !pathHeld()) || gone_) held_ = false;
+    // BPSK's timing is searched for while nothing is held. QPSK's hold comes
+    // and goes with its scouts' paths; searching then, its clock took a
+    // stronger neighbour's timing in a busy band and the over was cut.
+    clock_.setSearching(!held_ && !qpsk_);
     const LoopGains loop = held_ ? (qpsk_ ? kHoldQpsk : kHoldBpsk) : qpsk_ ? kAcquireQpsk : kAcquireBpsk;
     advanceLoop(loop, pllPhase_, pllStep_, err);
     if (fineAfc_ && !gone_) {

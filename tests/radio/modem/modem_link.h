@@ -25,6 +25,20 @@ inline int charactersWrong(const QString &sent, const QString &read)
     return prev.back();
 }
 
+// Characters of what was sent missing from what was read, wherever they
+// fall; what was read besides them does not count.
+inline int charactersLost(const QString &sent, const QString &read)
+{
+    std::vector<int> prev(size_t(read.size()) + 1), cur(prev.size());
+    for (qsizetype i = 1; i <= sent.size(); ++i) {
+        for (qsizetype j = 1; j <= read.size(); ++j)
+            cur[size_t(j)] = sent[i - 1] == read[j - 1] ? prev[size_t(j) - 1] + 1
+                                                       : std::max(prev[size_t(j)], cur[size_t(j) - 1]);
+        std::swap(prev, cur);
+    }
+    return int(sent.size()) - prev.back();
+}
+
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';

@@ -172,6 +172,34 @@ TEST(FldigiRecording, RttyReadsNearTheNoise)
     EXPECT_LE(wrong, 20) << read.toStdString();
 }
 
+TEST(FldigiRecording, BpskOverRisingOutOfTheNoiseReadsFromItsFirstWord)
+{
+    // fldigi's BPSK31 over comes up out of the band noise (-10 dB in 2500 Hz,
+    // against its power) at every eighth of a symbol against the receiver's
+    // clock, which has run on the noise alone for two seconds; eight noises.
+    const std::vector<float> over = recording("bpsk31.wav");
+    double power = 0;
+    for (float v : over) power += double(v) * v;
+    power /= double(over.size());
+    const QString sent = "cq de ea1zzz año k";
+    int lost = 0;
+    QString read;
+    for (int eighth = 0; eighth < 8; ++eighth)
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            Listener l(4, 31.25);
+            l.air.setSeed(seed);
+            l.air.setNoise(LoopbackChannel::noiseForSnr(power, -10));
+            l.air.run(2.0 + eighth / 31.25 / 8);
+            l.hear(over);
+            lost += charactersLost(sent, l.text.simplified());
+            read += "\n" + l.text.simplified();
+        }
+    // A clock that only tracked early and late samples could stand for
+    // seconds half a symbol out, where their difference reads almost
+    // nothing: 24 of the 1152 characters were lost; 4 now.
+    EXPECT_LE(lost, 12) << read.toStdString();
+}
+
 TEST(FldigiRecording, MfskReadsHalfAToneOff)
 {
     // Tuned 8 Hz off an MFSK16 station, either side: the receiver finds the
