@@ -22,18 +22,16 @@ int localRangeStart()
 }
 
 // A lock on the port's file, held until the process ends, keeps other test
-// processes (and this one) from being handed the same port.
-bool claim(quint16 port)
+// processes (and this one) from being handed the same port; -1 when another has it.
+int claim(quint16 port)
 {
     const QString dir = QDir::tempPath() + "/kjz-test-ports";
     QDir().mkpath(dir);
     const int fd = ::open(QFile::encodeName(dir + "/" + QString::number(port)).constData(), O_CREAT | O_RDWR, 0666);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return true;
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
     ::close(fd);
-    return false;
+    return -1;
 }
 
 bool unused(quint16 port)
@@ -52,8 +50,12 @@ quint16 freePort()
     const int first = int((::getpid() * 7919L) % span);
     for (int i = 0; i < span; ++i) {
         const auto port = quint16(low + (first + i) % span);
-        if (claim(port) && unused(port))
+        const int lock = claim(port);
+        if (lock < 0)
+            continue;
+        if (unused(port))
             return port;
+        ::close(lock);
     }
     qFatal("no free port below %d", high);
 }
