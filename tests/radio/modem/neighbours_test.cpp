@@ -1,8 +1,8 @@
 // A receiver tuned to one station while others call nearby: it stays on its
 // station and reads it, and prints nothing of the others.
+#include "fldigi_over.h"
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/tmmvari.h"
-#include "radio/modem/wav_file.h"
 
 #include <gtest/gtest.h>
 
@@ -55,20 +55,6 @@ std::vector<float> ownOver(int mode, double speed, int hz, const QString &text)
     tx.set_bReqRX(true);
     for (int i = 0; i < 600 && tx.bTX(); ++i) air.run(0.1);
     return air.takeRecording();
-}
-
-std::vector<float> fldigiOver(const char *file)
-{
-    const auto audio = kjz::modem::readWav(QString(KJZ_TEST_FIXTURES "/radio/modem/") + file);
-    EXPECT_TRUE(audio) << file;
-    return audio ? *audio : std::vector<float>();
-}
-
-double meanPower(const std::vector<float> &x)
-{
-    double p = 0;
-    for (float v : x) p += double(v) * v;
-    return x.empty() ? 0 : p / double(x.size());
 }
 
 void append(std::vector<float> &air, const std::vector<float> &over, double pauseSeconds)

@@ -2,6 +2,7 @@
 // as an operator would hear them: the modes must match the stations on the air.
 #include "modem_link.h"
 
+#include "fldigi_over.h"
 #include "radio/modem/loopback_audio.h"
 #include "radio/modem/tmmvari.h"
 #include "radio/modem/wav_file.h"
@@ -63,14 +64,6 @@ QString receive(const std::vector<float> &audio, int mode, double speed)
     return l.text;
 }
 
-std::vector<float> recording(const char *file)
-{
-    QString error;
-    auto audio = kjz::modem::readWav(QString(KJZ_TEST_FIXTURES "/radio/modem/") + file, &error);
-    EXPECT_TRUE(audio) << file << ": " << error.toStdString();
-    return audio ? *audio : std::vector<float>();
-}
-
 TEST_P(FldigiRecording, TextArrives)
 {
     const Recording &r = GetParam();
@@ -113,7 +106,7 @@ TEST(FldigiRecording, EveryOverOfAQsoReads)
     for (const Recording &r : {Recording{"qpsk31_usb.wav", 10, 31.25, "cq de ea1zzz k"},
                                Recording{"qpsk31_lsb.wav", 9, 31.25, "cq de ea1zzz k"},
                                Recording{"bpsk31.wav", 4, 31.25, "cq de ea1zzz año k"}}) {
-        const std::vector<float> over = recording(r.file);
+        const std::vector<float> over = fldigiOver(r.file);
         std::vector<float> qso;
         for (double gap : {2.0, 3.5, 2.5, 4.0}) {
             qso.insert(qso.end(), over.begin(), over.end());
@@ -129,10 +122,8 @@ TEST(FldigiRecording, RttyOverStartsWithItsFirstCharacter)
 {
     // The carrier coming up out of the band noise (fldigi's starts on space)
     // prints nothing before the text.
-    const std::vector<float> over = recording("rtty45_usb.wav");
-    double power = 0;
-    for (float v : over) power += double(v) * v;
-    power /= double(over.size());
+    const std::vector<float> over = fldigiOver("rtty45_usb.wav");
+    const double power = meanPower(over);
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         Listener l(6, 45.45);
         l.air.setSeed(seed);
@@ -149,10 +140,8 @@ TEST(FldigiRecording, RttyReadsNearTheNoise)
     // fldigi's bits come up to a tenth of a bit early or late, its frames
     // run about 7.6 bits and its keying is soft. Three overs back to back at
     // -8 dB in 2500 Hz (against their power), over eight noises.
-    const std::vector<float> over = recording("rtty45_usb.wav");
-    double power = 0;
-    for (float v : over) power += double(v) * v;
-    power /= double(over.size());
+    const std::vector<float> over = fldigiOver("rtty45_usb.wav");
+    const double power = meanPower(over);
     std::vector<float> overs;
     for (int i = 0; i < 3; ++i) overs.insert(overs.end(), over.begin(), over.end());
     const QString sent = "CQ DE EA1ZZZ K CQ DE EA1ZZZ K CQ DE EA1ZZZ K";
@@ -177,10 +166,8 @@ TEST(FldigiRecording, BpskOverRisingOutOfTheNoiseReadsFromItsFirstWord)
     // fldigi's BPSK31 over comes up out of the band noise (-10 dB in 2500 Hz,
     // against its power) at every eighth of a symbol against the receiver's
     // clock, which has run on the noise alone for two seconds; eight noises.
-    const std::vector<float> over = recording("bpsk31.wav");
-    double power = 0;
-    for (float v : over) power += double(v) * v;
-    power /= double(over.size());
+    const std::vector<float> over = fldigiOver("bpsk31.wav");
+    const double power = meanPower(over);
     const QString sent = "cq de ea1zzz año k";
     int lost = 0;
     QString read;
@@ -204,7 +191,7 @@ TEST(FldigiRecording, MfskReadsHalfAToneOff)
 {
     // Tuned 8 Hz off an MFSK16 station, either side: the receiver finds the
     // station's tones and sits on them.
-    const std::vector<float> over = recording("mfsk16_usb.wav");
+    const std::vector<float> over = fldigiOver("mfsk16_usb.wav");
     for (int tuned : {1492, 1508}) {
         Listener l(8, 15.625, tuned);
         l.hear(over);
@@ -232,7 +219,7 @@ TEST(FldigiRecording, MfskStaysOnItsStationBesideAStrongOne)
     l.air.run(20);
     EXPECT_NEAR(l.rx.wRxCarrier(), 1500, 1);
     l.text.clear();
-    l.hear(recording("mfsk16_usb.wav"));
+    l.hear(fldigiOver("mfsk16_usb.wav"));
     EXPECT_TRUE(l.text.contains("cq de ea1zzz k")) << l.text.toStdString();
     EXPECT_NEAR(l.rx.wRxCarrier(), 1500, 1);
 }
