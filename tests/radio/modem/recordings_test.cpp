@@ -67,10 +67,9 @@ QString receive(const std::vector<float> &audio, int mode, double speed)
 TEST_P(FldigiRecording, TextArrives)
 {
     const Recording &r = GetParam();
-    QString error;
-    const auto audio = kjz::modem::readWav(QString(KJZ_TEST_FIXTURES "/radio/modem/") + r.file, &error);
-    ASSERT_TRUE(audio) << error.toStdString();
-    const QString text = receive(*audio, r.mode, r.speed);
+    const std::vector<float> audio = fldigiOver(r.file);
+    ASSERT_FALSE(audio.empty());
+    const QString text = receive(audio, r.mode, r.speed);
     EXPECT_TRUE(text.contains(QString::fromUtf8(r.text))) << text.toStdString();
 }
 
@@ -93,9 +92,9 @@ TEST(FldigiRecording, TheWrongSidebandDoesNotRead)
     for (const Recording &r : {Recording{"qpsk31_usb.wav", 9, 31.25, "cq de ea1zzz k"},
                                Recording{"qpsk31_lsb.wav", 10, 31.25, "cq de ea1zzz k"},
                                Recording{"mfsk16_usb.wav", 7, 15.625, "cq de ea1zzz k"}}) {
-        const auto audio = kjz::modem::readWav(QString(KJZ_TEST_FIXTURES "/radio/modem/") + r.file);
-        ASSERT_TRUE(audio) << r.file;
-        EXPECT_FALSE(receive(*audio, r.mode, r.speed).contains(r.text)) << r.file;
+        const std::vector<float> audio = fldigiOver(r.file);
+        ASSERT_FALSE(audio.empty()) << r.file;
+        EXPECT_FALSE(receive(audio, r.mode, r.speed).contains(r.text)) << r.file;
     }
 }
 
